@@ -1,0 +1,20 @@
+#pragma once
+// The report file: counts and average CPS per protocol and speed, then each
+// protocol's share of all counted downloads.
+#include <cstdint>
+#include <string>
+
+namespace baudstat {
+
+// The value right-aligned in 13 characters with thousands separators.
+std::string FormatThousands(int32_t value);
+// One protocol's share of the grand total in tenths of a percent, computed
+// as 64-bit-mantissa reals rounded after the division and the
+// multiplication, then to the nearest whole number; 0 when the total is not
+// above 0. The caller raises it to at least 1.
+int32_t ShareTenths(int32_t protocolTotal, int32_t grandTotal);
+
+struct Baudstat;
+void WriteProtocolReport(Baudstat& program);
+
+}  // namespace baudstat

@@ -1,0 +1,53 @@
+// Pauses of whole seconds that a key cuts short, and short speaker tones.
+#include "console/console.h"
+#include "platform/runtime_failure.h"
+
+namespace baudstat {
+
+namespace {
+// Time of day in tenths, rounded to the nearest tenth (halves to even),
+// modulo 1000: the counter a pause watches.
+int16_t TenthsOf(int32_t hundredths) {
+  int32_t tenths = hundredths / 10;
+  const int32_t rest = hundredths % 10;
+  if (rest > 5 || (rest == 5 && (tenths % 2) != 0)) ++tenths;
+  return static_cast<int16_t>(tenths % 1000);
+}
+
+// Hundredths until the counter can next change: it changes around the
+// middle of each tenth.
+int32_t HundredthsToNextChange(int32_t hundredths) {
+  const int32_t wait = 10 - ((hundredths + 5) % 10);
+  return wait > 0 ? wait : 1;
+}
+}  // namespace
+
+void Console::Pause() {
+  state.PauseSeconds = ToInt16(int64_t{state.PauseSeconds} * 10);
+  if (state.PauseSeconds < 1) return;
+  platform.display.Flush();
+  Clock& clock = platform.clock;
+  for (;;) {
+    const int32_t startTime = clock.HundredthsSinceMidnight();
+    const int16_t start = TenthsOf(startTime);
+    // Sleep up to the next change of the counter instead of spinning on it.
+    int32_t now = startTime;
+    while (TenthsOf(now) == start) {
+      clock.Sleep(HundredthsToNextChange(now));
+      now = clock.HundredthsSinceMidnight();
+    }
+    --state.PauseSeconds;
+    if (platform.keyboard.KeyWaiting()) {
+      platform.keyboard.ReadKey();
+      state.PauseSeconds = 0;
+    }
+    if (state.PauseSeconds <= 0) return;
+  }
+}
+
+void Console::Tone() {
+  platform.display.Flush();
+  platform.speaker.Tone(state.ToneFrequency, kToneTicks);
+}
+
+}  // namespace baudstat

@@ -1,0 +1,18 @@
+#pragma once
+// The environment block and the command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace baudstat {
+
+struct Environment {
+  std::optional<std::string> path;  // the PATH variable, absent when unset
+  std::string commandLine;          // everything after the program's name
+  char pathSeparator = ':';
+};
+
+// The arguments after the program's name joined by single blanks.
+std::string JoinArguments(const std::vector<std::string>& arguments);
+
+}  // namespace baudstat

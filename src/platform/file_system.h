@@ -1,0 +1,66 @@
+#pragma once
+// The host's files as the program sees them. Every operation answers with a
+// host error number (errno value, 0 for success), so the in-memory file
+// system, the host one and the fault-injecting wrapper speak the same codes.
+// Relative paths are taken from the current directory.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace baudstat {
+
+enum class EntryKind { kFile, kDirectory, kOther };
+
+struct DirEntry {
+  std::string name;
+  EntryKind kind = EntryKind::kFile;
+  bool hidden = false;  // a name starting with '.'
+};
+
+using HostError = int;
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The current directory as an absolute host path ("/home/sysop/wc", "/").
+  virtual std::string CurrentDirectory() = 0;
+  // The entries of a directory ("." and ".." left out), in no set order.
+  virtual HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) = 0;
+  // The kind of the entry a path names (following symbolic links).
+  virtual HostError Kind(const std::string& path, EntryKind& kind) = 0;
+
+  // Opens an existing regular file for reading. Anything else (a directory,
+  // a FIFO, a device) is refused rather than waited on.
+  virtual HostError OpenRead(const std::string& path, int& handle) = 0;
+  // Creates a file for writing, or empties an existing one.
+  virtual HostError Create(const std::string& path, int& handle) = 0;
+  virtual HostError Read(int handle, char* buffer, size_t wanted, size_t& got) = 0;
+  virtual HostError Write(int handle, const char* data, size_t size) = 0;
+  virtual HostError Seek(int handle, uint64_t offset) = 0;
+  virtual HostError Close(int handle) = 0;
+};
+
+// DOS names are case-insensitive. The path of an existing entry named like
+// the last component of `path` (an exact match wins, then the first
+// case-insensitive match in name order); `path` itself when none exists.
+std::string ResolveDosName(FileSystem& files, const std::string& path);
+
+// DOS wildcard matching, case-insensitive: '*' any run of characters, '?'
+// any one character; "*.*" matches every name.
+bool MatchesDosPattern(std::string_view pattern, std::string_view name);
+
+// Whether two names are the same to DOS: equal but for the case of ASCII
+// letters.
+bool SameDosName(std::string_view a, std::string_view b);
+
+// Splits a path into its directory ("" for a bare name, "/" for the root)
+// and its last component.
+void SplitPath(const std::string& path, std::string& directory, std::string& name);
+// The inverse of SplitPath: the name inside the directory ("" gives the
+// bare name).
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+}  // namespace baudstat

@@ -1,0 +1,26 @@
+#pragma once
+// The whole platform in memory, for tests and fuzzing: a 25-row colour
+// screen, scripted keys, a clock that moves only when read or slept on, a
+// speaker that records its tones, and an in-memory file system behind the
+// fault-injecting wrapper.
+#include "platform/faulty_file_system.h"
+#include "platform/memory_file_system.h"
+#include "platform/platform.h"
+
+namespace baudstat {
+
+struct MemoryPlatform {
+  explicit MemoryPlatform(int rows = 25) : screen(rows) { video.facts.rows = rows; }
+
+  TextScreen screen;
+  MemoryKeyboard keyboard;
+  MemoryClock clock;
+  MemorySpeaker speaker;
+  MemoryVideo video;
+  MemoryFileSystem files;
+  FaultyFileSystem faults{files};
+  Display display;
+  Platform platform{screen, keyboard, clock, speaker, video, faults, display, Environment{}};
+};
+
+}  // namespace baudstat

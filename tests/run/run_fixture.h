@@ -1,0 +1,79 @@
+#pragma once
+// A whole run of the program on the in-memory platform: a board in /bbs,
+// the command line or scripted keys, and everything left behind to read.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/baudstat.h"
+#include "platform/memory_platform.h"
+#include "support/board.h"
+
+namespace baudstat::testing {
+
+inline constexpr uint8_t kNormal = 0x1B;       // 7 on 0 shown as light cyan on blue
+inline constexpr uint8_t kHighlighted = 0x1E;  // 15 on 0 shown as yellow on blue
+inline constexpr uint8_t kPlainGrey = 0x07;    // light grey on black, unmapped
+
+// Names parameterised cases after their `name` member.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
+
+class RunFixture {
+ public:
+  RunFixture() { mp.files.SetCurrentDirectory("/bbs"); }
+
+  void Config(const ConfigImage& image, const std::string& directory = "/bbs") {
+    mp.files.AddFile(directory + "/MAKEWILD.DAT", MakeConfig(image));
+  }
+  void Log(const std::string& name, const std::vector<std::string>& lines) {
+    mp.files.AddFile("/bbs/" + name, DosText(lines));
+  }
+  // A log of one call with `downloads` Zmodem downloads at 14400.
+  void SimpleLog(const std::string& name, int downloads) {
+    std::vector<std::string> lines{ConnectLine("14400")};
+    for (int i = 0; i < downloads; ++i) lines.push_back(DownloadLine("Zmodem", "1650"));
+    lines.push_back(SeparatorLine());
+    Log(name, lines);
+  }
+
+  int RunWith(const std::string& commandLine) {
+    mp.platform.environment.commandLine = commandLine;
+    program = std::make_unique<Baudstat>(mp.platform);
+    status = program->Run();
+    return status;
+  }
+
+  // The final screen: ProgramExit scrolls it up by one row, so a text
+  // written on row R during the run is shown on row R - 1.
+  std::string Shown(int rowDuringRun, int column, size_t length) const {
+    return mp.screen.TextAt(rowDuringRun - 1, column, static_cast<int>(length));
+  }
+  uint8_t ShownAttribute(int rowDuringRun, int column) const {
+    return mp.screen.At(rowDuringRun - 1, column).attribute;
+  }
+  // The row without its frame borders and surrounding blanks.
+  std::string ShownRowText(int rowDuringRun) const {
+    std::string text = mp.screen.TextAt(rowDuringRun - 1, 2, 77);
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  }
+  std::vector<int> Tones() const {
+    std::vector<int> frequencies;
+    for (const auto& tone : mp.speaker.tones) frequencies.push_back(tone.frequency);
+    return frequencies;
+  }
+
+  MemoryPlatform mp;
+  std::unique_ptr<Baudstat> program;
+  int status = -1;
+};
+
+}  // namespace baudstat::testing
