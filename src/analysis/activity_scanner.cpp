@@ -1,0 +1,70 @@
+#include "analysis/activity_scanner.h"
+
+#include <string>
+#include <string_view>
+
+#include "analysis/baudstat.h"
+#include "analysis/log_line_reader.h"
+#include "analysis/log_line_rules.h"
+#include "platform/runtime_failure.h"
+
+namespace baudstat {
+
+namespace {
+constexpr int16_t kHighlighted = 15;
+constexpr int16_t kNormal = 7;
+constexpr int kStatusColumn = 24;
+constexpr int kLocatingRow = 8;
+constexpr int kAnalyzingRow = 10;
+constexpr int kCountRow = 12;
+constexpr int kCountColumn = 48;  // right behind "Download activity shown: "
+constexpr int kNodeColumn = 49;   // the number at the end of the "Locating" line
+
+void WriteAt(Console& console, int row, int column, int16_t foreground, std::string_view text) {
+  console.Locate(row, column);
+  console.Colours(foreground, 0);
+  console.Write(text);
+}
+
+std::string NodeLine(const char* label, int32_t node) { return label + Console::ScreenNumber(node); }
+
+bool LogExists(Baudstat& program) {
+  int16_t count = 0;
+  program.fileServices.FileCount(program.selection.LogFileName + '\0', count);
+  return count >= 1;
+}
+
+void ReadLines(Baudstat& program, int fileNumber) {
+  LogLineReader reader(program.platform.textFiles, fileNumber);
+  Console& console = program.console;
+  std::string_view line;
+  while (reader.Next(line)) {
+    if (!ReadLogLine(line, program.tallies, program.call)) continue;
+    console.Locate(kCountRow, kCountColumn);
+    console.Write(Console::NumberText(program.tallies.DownloadsShown));
+  }
+}
+}  // namespace
+
+void ScanActivityLog(Baudstat& program) {
+  Console& console = program.console;
+  const int32_t node = program.selection.NodeNumber;
+  WriteAt(console, kLocatingRow, kNodeColumn, kHighlighted, Console::ScreenNumber(node));
+  if (!LogExists(program)) return;
+
+  WriteAt(console, kLocatingRow, kStatusColumn, kNormal, NodeLine("Locating  log from node: ", node));
+  TextFiles& files = program.platform.textFiles;
+  const int fileNumber = files.OpenInput(program.selection.LogFileName);
+  WriteAt(console, kAnalyzingRow, kStatusColumn, kHighlighted, NodeLine("Analyzing log from node: ", node));
+  WriteAt(console, kCountRow, kStatusColumn, kHighlighted, "Download activity shown: ");
+
+  ReadLines(program, fileNumber);
+  program.tallies.LogsRead = ToInt16(program.tallies.LogsRead + 1);
+  files.Close(fileNumber);
+
+  WriteAt(console, kAnalyzingRow, kStatusColumn, kNormal, NodeLine("Analyzing log from node: ", node));
+  console.Locate(kCountRow, kStatusColumn);
+  console.Write("Download activity shown:" + Console::NumberText(program.tallies.DownloadsShown));
+}
+
+}  // namespace baudstat

@@ -1,0 +1,42 @@
+#pragma once
+// Cuts a text file into lines as it streams in large blocks. Lines are
+// looked at in place: a line stays valid until the next call to Next.
+// CR LF, a lone LF and a lone CR each end a line; Ctrl-Z ends the text.
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "platform/text_files.h"
+
+namespace baudstat {
+
+inline constexpr size_t kLogBlockSize = size_t{1} << 20;
+
+class LogLineReader {
+ public:
+  LogLineReader(TextFiles& files, int fileNumber, size_t blockSize = kLogBlockSize);
+
+  // The next line without its line end; false at the end of the text.
+  bool Next(std::string_view& line);
+  // The room the reader holds now, so that tests can see it shrink back.
+  size_t Capacity() const { return capacity_; }
+
+ private:
+  // Reads more of the file behind what is left; false at the end of the file.
+  bool Refill();
+  void Resize(size_t capacity);
+  bool TakeFinalLine(std::string_view& line);
+
+  TextFiles& files_;
+  int fileNumber_;
+  size_t blockSize_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
+  size_t begin_ = 0;     // start of the unread text
+  size_t end_ = 0;       // end of the text read so far
+  size_t searched_ = 0;  // [begin_, searched_) holds no line end
+  bool dropLf_ = false;  // a CR ended the last line: an LF next belongs to it
+  bool ended_ = false;
+};
+
+}  // namespace baudstat
