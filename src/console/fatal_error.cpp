@@ -103,6 +103,9 @@ void Console::FatalErrorSteps(int failureNumber) {
     failure.failurePending = false;
   }
   if (fileServiceState.ECode != 0) FileServiceFailure();
+  // A direct entry without a text still ends as a failed run that a script
+  // must be able to read about.
+  if (failure.diagnostic.empty()) failure.diagnostic = "fatal failure without a description";
   state.BandFirstRow = 22;
   state.BandLastRow = 23;
   ClearBand();

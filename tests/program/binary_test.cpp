@@ -8,7 +8,9 @@
 namespace baudstat::testing {
 namespace {
 
-constexpr const char* kTopLeftCorner = "\u2554";  // the frame's corner, as UTF-8
+// The frame's bottom-left corner, as UTF-8 (the top border has scrolled away
+// when the run gives the screen back).
+constexpr const char* kBottomLeftCorner = "\u255A";
 
 class Binary : public ::testing::Test {
  protected:
@@ -22,7 +24,7 @@ TEST_F(Binary, NodeSevenWritesTheReportAndPrintsThePlainScreen) {
   EXPECT_TRUE(board.Exists("BAUDSTAT.7"));
   EXPECT_NE(run.output.find("Locating  log from node:  7"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Writing report for node:  7"), std::string::npos);
-  EXPECT_NE(run.output.find(kTopLeftCorner), std::string::npos);
+  EXPECT_NE(run.output.find(kBottomLeftCorner), std::string::npos);
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << "no control sequences without a terminal";
   EXPECT_EQ(run.output.find(" \n"), std::string::npos) << "trailing blanks are removed";
   EXPECT_TRUE(run.errors.empty());
@@ -102,7 +104,7 @@ TEST_P(Information, PrintsAndExitsWithoutRunning) {
   const BinaryRun run = RunBaudstat(empty.path(), {GetParam().argument});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find(GetParam().expected), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("\u2554"), std::string::npos) << "no frame drawn";
+  EXPECT_EQ(run.output.find(kBottomLeftCorner), std::string::npos) << "no frame drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, Information,

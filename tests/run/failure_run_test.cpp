@@ -36,8 +36,8 @@ TEST_P(ConfigFailure, EndsTheRunWithItsMessage) {
   EXPECT_EQ(ShownRowText(21), c.row21);
   EXPECT_EQ(ShownRowText(22), c.row22);
   EXPECT_EQ(ShownRowText(23), c.row23);
-  EXPECT_GE(mp.clock.Slept(), c.pauseHundredths - 10);
-  EXPECT_LE(mp.clock.Slept(), c.pauseHundredths);
+  EXPECT_GE(mp.clock.Elapsed(), c.pauseHundredths - 10);
+  EXPECT_LE(mp.clock.Elapsed(), c.pauseHundredths + 5);
   EXPECT_EQ(program->tallies.LogsRead, 0);
   EXPECT_FALSE(mp.files.Exists("/bbs/BAUDSTAT.7"));
   EXPECT_FALSE(program->console.failure.diagnostic.empty());
@@ -125,8 +125,8 @@ TEST_P(RunTimeFailure, IsShownByItsGroup) {
   EXPECT_EQ(ShownRowText(22), c.row22);
   EXPECT_EQ(ShownRowText(23), c.row23);
   EXPECT_EQ(Tones(), (std::vector<int>{660, 550}));
-  EXPECT_GE(mp.clock.Slept(), c.pauseHundredths - 10);
-  EXPECT_LE(mp.clock.Slept(), c.pauseHundredths + 100);  // may include the report's one second
+  EXPECT_GE(mp.clock.Elapsed(), c.pauseHundredths - 10);
+  EXPECT_LE(mp.clock.Elapsed(), c.pauseHundredths + 5);
   EXPECT_EQ(mp.platform.textFiles.OpenCount(), 0);
   EXPECT_NE(program->console.failure.diagnostic.find(std::to_string(c.failureNumber)), std::string::npos);
 }

@@ -30,8 +30,8 @@ TEST_F(WholeRun, NodeSevenOnAVersionFourBoardWritesItsReport) {
   EXPECT_EQ(mp.screen.CursorRow(), 25);
   EXPECT_EQ(mp.screen.CursorColumn(), 1);
   EXPECT_TRUE(mp.speaker.tones.empty());
-  EXPECT_GE(mp.clock.Slept(), 80);  // the one-second pause after the report
-  EXPECT_LE(mp.clock.Slept(), 100);
+  EXPECT_GE(mp.clock.Elapsed(), 90);  // the one-second pause after the report
+  EXPECT_LE(mp.clock.Elapsed(), 105);
   EXPECT_EQ(program->tallies.LogsRead, 1);
   EXPECT_EQ(program->tallies.DownloadsShown, 3);
   EXPECT_EQ(mp.platform.textFiles.OpenCount(), 0);
@@ -104,8 +104,8 @@ TEST_P(Refusal, ShowsItsMessageWithTwoTonesAndAPause) {
   const int column = 40 - static_cast<int>(message.size()) / 2;
   EXPECT_EQ(ShownAttribute(c.row, column), c.attribute);
   EXPECT_EQ(Tones(), (std::vector<int>{660, 440}));
-  EXPECT_GE(mp.clock.Slept(), 280);  // three seconds, less at most one tenth
-  EXPECT_LE(mp.clock.Slept(), 300);
+  EXPECT_GE(mp.clock.Elapsed(), 290);  // three seconds, less at most one tenth
+  EXPECT_LE(mp.clock.Elapsed(), 305);
   EXPECT_EQ(program->console.state.PauseSeconds, 0);
   EXPECT_FALSE(mp.files.Exists("/bbs/BAUDSTAT.7"));
   EXPECT_NE(program->console.failure.diagnostic.find(c.message), std::string::npos);
@@ -159,7 +159,7 @@ TEST_F(WholeRun, MissingLogSaysSoOnRowFourteenWithoutAPause) {
   EXPECT_EQ(RunWith("9"), 1);
   EXPECT_EQ(Shown(14, 22, 41), "No ACTIVITY.* files found - nothing done.");
   EXPECT_EQ(ShownAttribute(14, 22), kHighlighted);
-  EXPECT_EQ(mp.clock.Slept(), 0);
+  EXPECT_EQ(mp.clock.Elapsed(), 0);
   EXPECT_TRUE(mp.speaker.tones.empty());
   EXPECT_EQ(program->console.failure.diagnostic, "no activity log found");
   // The run stopped on the last row of the frame... the cursor is below it.
@@ -239,7 +239,7 @@ TEST_F(WholeRun, EscapeAtThePromptEndsQuietly) {
   EXPECT_EQ(RunWith(""), 0);
   EXPECT_EQ(program->config.WildcatVersion, 0);  // the configuration was never read
   EXPECT_EQ(program->tallies.LogsRead, 0);
-  EXPECT_EQ(mp.clock.Slept(), 0);
+  EXPECT_EQ(mp.clock.Elapsed(), 0);
   EXPECT_TRUE(program->console.failure.diagnostic.empty());
 }
 
