@@ -14,11 +14,14 @@ int16_t TenthsOf(int32_t hundredths) {
   return static_cast<int16_t>(tenths % 1000);
 }
 
-// Hundredths until the counter can next change: it changes around the
-// middle of each tenth.
+// Hundredths until the counter next changes. With halves rounded to even it
+// changes at .5 after an odd tenth but at .6 after an even one; a sleep
+// aimed at .5 every time would land where nothing changed and miss a tenth.
 int32_t HundredthsToNextChange(int32_t hundredths) {
-  const int32_t wait = 10 - ((hundredths + 5) % 10);
-  return wait > 0 ? wait : 1;
+  const int16_t now = TenthsOf(hundredths);
+  int32_t wait = 1;
+  while (wait < 11 && TenthsOf(hundredths + wait) == now) ++wait;
+  return wait;
 }
 }  // namespace
 

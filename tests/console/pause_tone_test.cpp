@@ -68,6 +68,18 @@ TEST_F(ConsoleTest, ThreeSecondPauseTakesAbout300HundredthsWithFewClockReads) {
   EXPECT_EQ(state.PauseSeconds, 0);
 }
 
+TEST_F(ConsoleTest, PauseOnAClockThatMovesOnlyWhileSleepingLastsItsLength) {
+  // A real clock does not move when read: each tenth must be one tenth of
+  // sleep, whichever way its half was rounded.
+  MemoryClock realClock(12 * 60 * 60 * 100 + 3, 0);
+  Platform platform{rig.screen, rig.keyboard, realClock, rig.speaker, rig.video, rig.faults, rig.display, Environment{}};
+  Console real(platform, rig.fileServiceState);
+  real.state.PauseSeconds = 3;
+  real.Pause();
+  EXPECT_GE(realClock.Slept(), 290);
+  EXPECT_LE(realClock.Slept(), 300);
+}
+
 TEST_F(ConsoleTest, PauseStartedLateInATenthStillCountsThatTenth) {
   // Start just before the counter changes: the first tenth is short.
   CountingClock lateClock(12 * 60 * 60 * 100 + 4);

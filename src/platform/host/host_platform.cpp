@@ -3,33 +3,21 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
-#include <optional>
 
 #include "platform/cp437.h"
+#include "platform/host/host_clock.h"
 #include "platform/host/plain_display.h"
 #include "platform/host/stream_keyboard.h"
+#include "platform/host/terminal_display.h"
+#include "platform/host/terminal_keyboard.h"
+#include "platform/host/terminal_signals.h"
+#include "platform/host/terminal_speaker.h"
+#include "platform/host/terminal_video.h"
 #include "platform/host_file_system.h"
 
 namespace baudstat {
 
 namespace {
-int32_t LocalHundredthsSinceMidnight() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
-         static_cast<int32_t>(now.tv_nsec / 10'000'000);
-}
-
-bool ColourWanted() {
-  const char* noColour = std::getenv("NO_COLOR");
-  const char* term = std::getenv("TERM");
-  if (noColour != nullptr && *noColour != '\0') return false;
-  return !(term != nullptr && std::string(term) == "dumb");
-}
-
 Environment HostEnvironment(std::string commandLine) {
   Environment environment;
   if (const char* path = std::getenv("PATH")) environment.path = path;
@@ -39,35 +27,79 @@ Environment HostEnvironment(std::string commandLine) {
 }  // namespace
 
 struct HostPlatform::Parts {
-  explicit Parts(std::string commandLine)
-      : clock(LocalHundredthsSinceMidnight()),
-        keyboard(STDIN_FILENO),
-        display(screen, STDOUT_FILENO),
-        platform(screen, keyboard, clock, speaker, video, files, display, HostEnvironment(std::move(commandLine))) {
-    video.facts.rows = 25;
-    video.facts.colour = ColourWanted();
-  }
-
-  TextScreen screen{25};
-  // Without a terminal nobody watches: time moves only as the program reads
-  // and sleeps on it, so pauses take no real time.
-  MemoryClock clock;
-  StreamKeyboard keyboard;
-  SilentSpeaker speaker;
-  MemoryVideo video;
+  // Built in this order and torn down in the reverse one, so the terminal's
+  // mode and screen are given back before the signal handlers go.
+  std::unique_ptr<TerminalSignals> signals;
+  std::unique_ptr<TextScreen> screen;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Keyboard> keyboard;
+  std::unique_ptr<VideoSource> video;
   HostFileSystem files;
-  PlainDisplay display;
-  Platform platform;
+  std::unique_ptr<Display> display;
+  std::unique_ptr<Speaker> speaker;
+  std::unique_ptr<Platform> platform;
+  TerminalKeyboard* terminalKeyboard = nullptr;
+
+  void BuildTerminal();
+  void BuildPlain();
 };
 
-HostPlatform::HostPlatform(std::string commandLine) : parts_(std::make_unique<Parts>(std::move(commandLine))) {}
+// Standard output a terminal: the framed display drawn on it, real pauses,
+// the bell, and keys from the terminal when standard input is one too.
+void HostPlatform::Parts::BuildTerminal() {
+  const char* term = std::getenv("TERM");
+  const bool colour = ColourWanted(std::getenv("NO_COLOR"), term);
+  const TerminalSize size = QueryTerminalSize(STDOUT_FILENO);
+  signals = std::make_unique<TerminalSignals>();
+  screen = std::make_unique<TextScreen>(size.rows);
+  clock = std::make_unique<HostClock>();
+  if (isatty(STDIN_FILENO)) {
+    auto terminalKeys = std::make_unique<TerminalKeyboard>(STDIN_FILENO, signals.get());
+    terminalKeyboard = terminalKeys.get();
+    keyboard = std::move(terminalKeys);
+  } else {
+    keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO);
+  }
+  video = std::make_unique<TerminalVideo>(size, colour);
+  auto terminalDisplay = std::make_unique<TerminalDisplay>(*screen, STDOUT_FILENO, size, colour, signals.get());
+  speaker = std::make_unique<TerminalSpeaker>(*terminalDisplay, IsLinuxConsole(term));
+  display = std::move(terminalDisplay);
+}
+
+// Standard output not a terminal: no control sequences, no waiting, no
+// sound, and the final screen printed as plain text.
+void HostPlatform::Parts::BuildPlain() {
+  screen = std::make_unique<TextScreen>(25);
+  // Nobody watches: time moves only as the program reads and sleeps on it,
+  // so pauses take no real time.
+  clock = std::make_unique<MemoryClock>(LocalHundredthsSinceMidnight());
+  keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO);
+  auto memoryVideo = std::make_unique<MemoryVideo>();
+  memoryVideo->facts.rows = 25;
+  memoryVideo->facts.colour = ColourWanted(std::getenv("NO_COLOR"), std::getenv("TERM"));
+  video = std::move(memoryVideo);
+  display = std::make_unique<PlainDisplay>(*screen, STDOUT_FILENO);
+  speaker = std::make_unique<SilentSpeaker>();
+}
+
+HostPlatform::HostPlatform(std::string commandLine) : parts_(std::make_unique<Parts>()) {
+  if (isatty(STDOUT_FILENO)) {
+    parts_->BuildTerminal();
+  } else {
+    parts_->BuildPlain();
+  }
+  parts_->platform = std::make_unique<Platform>(*parts_->screen, *parts_->keyboard, *parts_->clock, *parts_->speaker,
+                                                *parts_->video, parts_->files, *parts_->display,
+                                                HostEnvironment(std::move(commandLine)));
+}
 
 HostPlatform::~HostPlatform() = default;
 
-Platform& HostPlatform::platform() { return parts_->platform; }
+Platform& HostPlatform::platform() { return *parts_->platform; }
 
 void HostPlatform::Finish(int exitStatus, const std::string& diagnostic) {
-  parts_->display.Restore();
+  parts_->display->Restore();
+  if (parts_->terminalKeyboard != nullptr) parts_->terminalKeyboard->RestoreMode();
   if (exitStatus != 0 && !diagnostic.empty()) {
     // The text may hold bytes of a configuration file: show them as glyphs.
     const std::string line = "baudstat: " + Cp437ToUtf8(diagnostic) + "\n";
