@@ -10,6 +10,8 @@ struct BinaryRun {
   int status = -1;          // exit status, or 128 + signal
   std::string output;       // standard output
   std::string errors;       // standard error
+  long peakMemoryKb = 0;    // the child's peak resident size
+  bool timedOut = false;    // killed after the request's time limit
 };
 
 // A fresh temporary directory, removed with everything in it at the end.
@@ -30,6 +32,28 @@ class ScratchDirectory {
  private:
   std::string path_;
 };
+
+// A run with every knob: a time limit after which the program is killed
+// (so a hang fails the test instead of stalling it), and the program run as
+// user nobody when we are root, so that file permissions apply to it.
+// Where standard output or error goes: a file the test reads, a pipe whose
+// reader has already gone away, or nowhere (the descriptor closed).
+enum class Stream { kFile, kBrokenPipe, kClosed };
+
+struct BinaryRequest {
+  std::string directory;
+  std::vector<std::string> arguments;
+  const char* stdinText = "";  // nullptr: standard input is closed
+  std::vector<std::string> environment;  // NAME=value, replacing an inherited NAME
+  int timeoutSeconds = 0;  // 0: no limit
+  bool asNobody = false;   // only takes effect when we are root
+  Stream output = Stream::kFile;
+  Stream errors = Stream::kFile;
+};
+BinaryRun RunBaudstat(const BinaryRequest& request);
+
+// Whether runs asked to be made as nobody really change user.
+bool RunsAsNobody();
 
 // stdinText nullptr: standard input is closed.
 BinaryRun RunBaudstat(const std::string& directory, const std::vector<std::string>& arguments,

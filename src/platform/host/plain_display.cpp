@@ -24,6 +24,15 @@ std::string PlainScreenText(const TextScreen& screen) {
   return text;
 }
 
+PlainDisplay::PlainDisplay(const TextScreen& screen, int fileDescriptor) : screen_(screen), fd_(fileDescriptor) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previousPipe_);
+}
+
+PlainDisplay::~PlainDisplay() { sigaction(SIGPIPE, &previousPipe_, nullptr); }
+
 void PlainDisplay::Restore() {
   if (printed_) return;
   printed_ = true;

@@ -56,8 +56,14 @@ void TerminalDisplay::Render() {
   lastRender_ = std::chrono::steady_clock::now();
 }
 
+bool TerminalDisplay::RepaintWanted() {
+  if (signals_ != nullptr && signals_->TakeRepaintRequest()) renderer_.ForgetPainting();
+  return everRendered_ && !renderer_.Painted();
+}
+
 void TerminalDisplay::Update() {
   if (restored_) return;
+  if (RepaintWanted()) return Render();
   if (everRendered_ && screen_.Version() == renderedVersion_) return;
   if (everRendered_ && std::chrono::steady_clock::now() - lastRender_ < kUpdateInterval) return;
   Render();
@@ -65,6 +71,7 @@ void TerminalDisplay::Update() {
 
 void TerminalDisplay::Flush() {
   if (restored_) return;
+  if (RepaintWanted()) return Render();
   if (everRendered_ && screen_.Version() == renderedVersion_) return;
   Render();
 }

@@ -35,6 +35,8 @@ class TerminalDisplay : public Display {
 
  private:
   void Render();
+  // After a stop and `fg` the whole frame is painted again.
+  bool RepaintWanted();
   void Send(std::string_view bytes);
 
   const TextScreen& screen_;

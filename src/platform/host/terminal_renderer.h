@@ -27,6 +27,8 @@ class TerminalRenderer {
   // screen's cursor. Cells outside the terminal's size are never written.
   std::string Render(const TextScreen& screen);
   bool Painted() const { return painted_; }
+  // The terminal no longer shows what we drew: the next Render paints all.
+  void ForgetPainting() { painted_ = false; }
 
   // The last changes, then the terminal's own settings back: normal colours,
   // the whole screen as scrolling area, line wrap on, the cursor visible and

@@ -31,6 +31,11 @@ struct TerminalSignals::Rescue {
   std::array<bool, kEndingSignals.size()> installed{};
   std::array<struct sigaction, kEndingSignals.size()> previous{};
   struct sigaction previousPipe {};
+  bool suspendInstalled = false;
+  struct sigaction previousSuspend {};
+  // Set when the program goes on after a stop: the shell has written over
+  // the frame, so the display paints it anew.
+  std::atomic<bool> repaintWanted{false};
 };
 
 namespace {
@@ -61,6 +66,47 @@ extern "C" void RescueTerminal(int signalNumber) {
   errno = savedErrno;
 }
 
+struct sigaction SuspendAction();
+
+// Ctrl-Z: the shell gets its terminal back as it was while we are stopped;
+// when we go on, the raw mode comes back and the frame is painted anew.
+extern "C" void SuspendTerminal(int) {
+  const int savedErrno = errno;
+  TerminalSignals::Rescue* rescue = activeRescue.load();
+  termios raw{};
+  const bool haveRaw = rescue != nullptr && rescue->haveMode && tcgetattr(rescue->inputFd, &raw) == 0;
+  if (rescue != nullptr) {
+    for (size_t written = 0; written < rescue->byteCount;) {
+      const ssize_t n = write(rescue->outputFd, rescue->bytes + written, rescue->byteCount - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      written += static_cast<size_t>(n);
+    }
+    if (rescue->haveMode) tcsetattr(rescue->inputFd, TCSANOW, &rescue->mode);
+  }
+  // Stop for real: the default action, unblocked, right here.
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  raise(SIGTSTP);
+  // Going on after `fg`.
+  const struct sigaction again = SuspendAction();
+  sigaction(SIGTSTP, &again, nullptr);
+  if (haveRaw) tcsetattr(rescue->inputFd, TCSANOW, &raw);
+  if (rescue != nullptr) rescue->repaintWanted.store(true);
+  errno = savedErrno;
+}
+
+struct sigaction SuspendAction() {
+  struct sigaction action {};
+  action.sa_handler = SuspendTerminal;
+  sigemptyset(&action.sa_mask);
+  for (const int signalNumber : kEndingSignals) sigaddset(&action.sa_mask, signalNumber);
+  return action;
+}
+
 // Blocks the ending signals for the life of the object.
 class SignalBlock {
  public:
@@ -68,6 +114,7 @@ class SignalBlock {
     sigset_t block;
     sigemptyset(&block);
     for (const int signalNumber : kEndingSignals) sigaddset(&block, signalNumber);
+    sigaddset(&block, SIGTSTP);
     sigprocmask(SIG_BLOCK, &block, &saved_);
   }
   ~SignalBlock() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
@@ -98,6 +145,12 @@ TerminalSignals::TerminalSignals() : rescue_(std::make_unique<Rescue>()) {
     sigaction(kEndingSignals[index], &action, nullptr);
     rescue_->installed[index] = true;
   }
+  sigaction(SIGTSTP, nullptr, &rescue_->previousSuspend);
+  if (rescue_->previousSuspend.sa_handler != SIG_IGN) {
+    const struct sigaction suspend = SuspendAction();
+    sigaction(SIGTSTP, &suspend, nullptr);
+    rescue_->suspendInstalled = true;
+  }
   // A closed output must make writes fail, not end the program unrestored.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -112,6 +165,7 @@ TerminalSignals::~TerminalSignals() {
       if (rescue_->installed[index]) sigaction(kEndingSignals[index], &rescue_->previous[index], nullptr);
     }
     sigaction(SIGPIPE, &rescue_->previousPipe, nullptr);
+    if (rescue_->suspendInstalled) sigaction(SIGTSTP, &rescue_->previousSuspend, nullptr);
     activeRescue.store(nullptr);
   }
 }
@@ -135,6 +189,8 @@ void TerminalSignals::SetModeRestore(int fileDescriptor, const termios& mode) {
   rescue_->inputFd = fileDescriptor;
   rescue_->haveMode = true;
 }
+
+bool TerminalSignals::TakeRepaintRequest() { return rescue_->repaintWanted.exchange(false); }
 
 void TerminalSignals::ClearModeRestore() {
   const SignalBlock block;

@@ -3,7 +3,9 @@
 // SIGHUP, SIGQUIT, SIGABRT): the handler writes the restore bytes prepared here,
 // puts back the saved terminal mode, and lets the signal end the program
 // with its default action, so the exit status still says which signal it
-// was. Installed only while the program draws on a terminal; one at a time.
+// was. Ctrl-Z gives the terminal back the same way while the program is
+// stopped, and takes it again when it goes on. Installed only while the
+// program draws on a terminal; one at a time.
 #include <termios.h>
 
 #include <memory>
@@ -25,6 +27,9 @@ class TerminalSignals {
   // The mode to put back on the terminal while the program holds it raw.
   void SetModeRestore(int fileDescriptor, const termios& mode);
   void ClearModeRestore();
+  // Whether the program went on after a stop (Ctrl-Z) since the last call:
+  // the terminal then holds the shell's lines and needs a whole new frame.
+  bool TakeRepaintRequest();
 
   // What the handler restores; defined with the handler.
   struct Rescue;

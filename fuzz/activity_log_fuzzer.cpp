@@ -1,0 +1,12 @@
+// Arbitrary bytes as the activity log of a whole in-memory run.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  baudstat::fuzz::Require(
+      baudstat::fuzz::CheckActivityLog(std::string(reinterpret_cast<const char*>(data), size)));
+  return 0;
+}

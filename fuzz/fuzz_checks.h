@@ -1,0 +1,364 @@
+#pragma once
+// What every fuzz input must satisfy, shared by the libFuzzer targets and by
+// the unit test that replays the kept inputs in every build. Each check
+// gives an empty text when the input was handled, or what went wrong.
+//
+// A run that fails is fine (status 1 to 3 with its reason); a crash, an
+// exception escaping the run, a status outside 0 to 3, a failed run without
+// a reason, or a result that differs from a plain reference is not.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/baudstat.h"
+#include "analysis/log_line_reader.h"
+#include "analysis/log_line_rules.h"
+#include "analysis/number_value.h"
+#include "platform/memory_platform.h"
+#include "platform/runtime_failure.h"
+#include "platform/text_files.h"
+
+namespace baudstat::fuzz {
+
+// ---------------------------------------------------------------- numbers
+
+// A plain reading of the lenient number for comparison: the skipped
+// characters dropped, the longest prefix that forms a number, then strtod.
+inline double ReferenceNumberValue(std::string_view text) {
+  std::string kept;
+  for (const char c : text) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') kept += c;
+  }
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string number;
+  size_t i = 0;
+  if (i < kept.size() && (kept[i] == '+' || kept[i] == '-')) number += kept[i++];
+  bool anyDigit = false;
+  bool point = false;
+  for (; i < kept.size(); ++i) {
+    if (digit(kept[i])) {
+      anyDigit = true;
+    } else if (kept[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    number += kept[i];
+  }
+  if (!anyDigit) return 0.0;
+  if (i < kept.size() && std::strchr("EeDd", kept[i]) != nullptr && kept[i] != '\0') {
+    std::string exponent = "e";
+    size_t j = i + 1;
+    if (j < kept.size() && (kept[j] == '+' || kept[j] == '-')) exponent += kept[j++];
+    bool exponentDigit = false;
+    for (; j < kept.size() && digit(kept[j]); ++j) {
+      exponent += kept[j];
+      exponentDigit = true;
+    }
+    number += exponentDigit ? exponent : std::string("e0");
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
+inline std::string CheckNumberValue(std::string_view text) {
+  const double value = NumberValue(text);
+  const double expected = ReferenceNumberValue(text);
+  if (std::isnan(value)) return "NumberValue gave NaN";
+  // Below the smallest normal double the two may differ in whether they
+  // keep a subnormal; either rounds to the whole number 0.
+  if (std::fabs(value) < 1e-300 && std::fabs(expected) < 1e-300) return {};
+  if (value != expected) {
+    return "NumberValue gave " + std::to_string(value) + ", the reference " + std::to_string(expected);
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- boards
+
+// A valid version 4 MAKEWILD.DAT image: version, name, file areas, conferences.
+inline std::string ValidConfig() {
+  std::string data(2048, '\0');
+  const auto text = [&data](size_t offset, std::string_view value) {
+    data[offset] = static_cast<char>(value.size());
+    data.replace(offset + 1, value.size(), value);
+  };
+  text(0, "4.10");
+  text(99, "FUZZ BOARD");
+  data[1105] = 120;
+  data[1107] = 40;
+  return data;
+}
+
+inline std::string SmallLog() {
+  return "10:15 JOHN SMITH connected at 14400 bps on Fri, 03/01/96\r\n"
+         "10:17 DSZ.ZIP downloaded from area 3 via Zmodem (CPS = 1650)\r\n" +
+         std::string(60, '-') + "\r\n";
+}
+
+struct BoardRun {
+  MemoryPlatform mp;
+  std::unique_ptr<Baudstat> program;
+  int status = -1;
+};
+
+// Runs the program to its end on an in-memory board in /bbs.
+inline std::string RunBoard(BoardRun& run, const std::string& config, const std::vector<std::string>& logNames,
+                            const std::string& log) {
+  run.mp.files.SetCurrentDirectory("/bbs");
+  run.mp.files.AddFile("/bbs/MAKEWILD.DAT", config);
+  for (const auto& name : logNames) run.mp.files.AddFile("/bbs/" + name, log);
+  run.mp.platform.environment.commandLine = "7";
+  run.program = std::make_unique<Baudstat>(run.mp.platform);
+  try {
+    run.status = run.program->Run();
+  } catch (const std::exception& escaped) {
+    return std::string("an exception escaped the run: ") + escaped.what();
+  } catch (...) {
+    return "an exception escaped the run";
+  }
+  if (run.status < 0 || run.status > 3) return "exit status " + std::to_string(run.status) + " outside 0 to 3";
+  if (run.status != 0 && run.program->console.failure.diagnostic.empty()) {
+    return "a run with status " + std::to_string(run.status) + " ended without saying why";
+  }
+  if (run.mp.files.OpenCount() != 0) return "files left open at the end of the run";
+  return {};
+}
+
+// The report of a finished run: present, and made of CR LF lines (unless a
+// line holds bytes of the configuration's name, which may be anything).
+inline std::string CheckReport(const BoardRun& run, bool strictLines) {
+  // Named after the log's extension: BAUDSTAT.7, or BAUDSTAT.007 for version 3.
+  const std::string path = "/bbs/BAUDSTAT." + run.program->selection.LogExtension;
+  if (!run.mp.files.Exists(path)) return "status 0 without a report";
+  const std::string report = run.mp.files.Contents(path);
+  if (report.size() < 2 || report.compare(report.size() - 2, 2, "\r\n") != 0) return "the report does not end in CR LF";
+  if (!strictLines) return {};
+  for (size_t i = 0; i < report.size(); ++i) {
+    if (report[i] == '\r' && (i + 1 >= report.size() || report[i + 1] != '\n')) return "a lone CR in the report";
+    if (report[i] == '\n' && (i == 0 || report[i - 1] != '\r')) return "a lone LF in the report";
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------- logs
+
+// The log cut into lines the plain way: CR LF, LF or CR end a line, Ctrl-Z
+// ends the text, a last line without an end counts when not empty.
+inline std::vector<std::string_view> ReferenceLines(std::string_view text) {
+  text = text.substr(0, text.find('\x1a'));
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+struct ReferenceScan {
+  TransferTallies tallies;
+  CallState call;
+  int failure = 0;  // the run-time failure that ended the scan, if any
+};
+
+inline ReferenceScan ScanLines(const std::vector<std::string_view>& lines) {
+  ReferenceScan scan;
+  try {
+    for (const std::string_view line : lines) ReadLogLine(line, scan.tallies, scan.call);
+    ++scan.tallies.LogsRead;
+  } catch (const RuntimeFailure& failure) {
+    scan.failure = failure.number;
+  }
+  return scan;
+}
+
+inline std::string CompareTallies(const TransferTallies& got, const TransferTallies& want) {
+  for (int slot = 0; slot < kProtocolSlots; ++slot) {
+    if (got.ProtocolNames[slot] != want.ProtocolNames[slot]) return "protocol slot " + std::to_string(slot) + " differs";
+    for (int speed = 0; speed < kSpeedCount; ++speed) {
+      if (got.DownloadCount[slot][speed] != want.DownloadCount[slot][speed]) return "a download count differs";
+      if (got.CpsTotal[slot][speed] != want.CpsTotal[slot][speed]) return "a CPS total differs";
+    }
+  }
+  if (got.FirstDate != want.FirstDate || got.LastDate != want.LastDate) return "the date range differs";
+  if (got.DownloadsShown != want.DownloadsShown) return "the live count differs";
+  if (got.LogsRead != want.LogsRead) return "the number of logs read differs";
+  return {};
+}
+
+// The lines the reader gives with a small block, so that the input's lines
+// cross block ends, compared with the plain cut.
+inline std::string CheckLineReader(const std::string& bytes, const std::vector<std::string_view>& want) {
+  const size_t blockSize = 1 + bytes.size() % 7;
+  MemoryFileSystem files;
+  files.AddFile("/LOG", bytes);
+  TextFiles textFiles(files);
+  const int number = textFiles.OpenInput("/LOG");
+  LogLineReader reader(textFiles, number, blockSize);
+  std::string_view line;
+  size_t index = 0;
+  while (reader.Next(line)) {
+    if (index >= want.size()) return "the line reader gave more lines than the text holds";
+    if (line != want[index]) return "line " + std::to_string(index + 1) + " differs with block size " +
+                                   std::to_string(blockSize);
+    ++index;
+  }
+  textFiles.Close(number);
+  if (index != want.size()) return "the line reader gave fewer lines than the text holds";
+  return {};
+}
+
+// Arbitrary bytes as ACTIVITY.7 of a valid board: the whole run gives the
+// same tallies as the rules applied line by line, or the same failure.
+inline std::string CheckActivityLog(const std::string& bytes) {
+  const std::vector<std::string_view> lines = ReferenceLines(bytes);
+  if (std::string problem = CheckLineReader(bytes, lines); !problem.empty()) return problem;
+  const ReferenceScan reference = ScanLines(lines);
+
+  BoardRun run;
+  if (std::string problem = RunBoard(run, ValidConfig(), {"ACTIVITY.7"}, bytes); !problem.empty()) return problem;
+  if (reference.failure != 0) {
+    if (run.status != 3) return "a failure " + std::to_string(reference.failure) + " was not a failed run";
+    if (run.program->console.failure.ErrorNumber != reference.failure) return "the run failed with another number";
+    return {};
+  }
+  if (run.status != 0) return "status " + std::to_string(run.status) + " for a log that reads cleanly";
+  if (std::string problem = CompareTallies(run.program->tallies, reference.tallies); !problem.empty()) return problem;
+  return CheckReport(run, true);
+}
+
+// ---------------------------------------------------------------- MAKEWILD.DAT
+
+struct ConfigVerdict {
+  int status = 0;
+  std::string errorText;  // what row 20 shows on a refusal
+  int16_t version = 0;
+  std::string bbsName;
+};
+
+// The decoding of the first 1280 bytes, written out plainly.
+inline ConfigVerdict ReferenceConfig(const std::string& bytes) {
+  std::string buffer = bytes.substr(0, 1280);
+  buffer.resize(1280, ' ');
+  const auto text = [&buffer](size_t offset, size_t maximum) {
+    const auto length = static_cast<uint8_t>(buffer[offset]);
+    return length == 0 || length > maximum ? std::string() : buffer.substr(offset + 1, length);
+  };
+  const auto word = [&buffer](size_t offset) {
+    return static_cast<uint8_t>(buffer[offset]) + 256 * static_cast<uint8_t>(buffer[offset + 1]);
+  };
+  ConfigVerdict verdict;
+  struct Layout {
+    size_t nameAt, areasAt, conferencesAt;
+    int limit;
+  };
+  const std::string version = text(0, 5);
+  Layout layout{99, 1105, 1107, 32760};
+  if (!version.empty() && version[0] == '4') {
+    verdict.version = 4;
+  } else if (version.find("3.") != std::string::npos) {
+    verdict.version = 3;
+    layout = Layout{64, 801, 803, 1000};
+  } else {
+    return ConfigVerdict{3, "Unsupported MAKEWILD version: " + version, 0, {}};
+  }
+  const auto [nameAt, areasAt, conferencesAt, limit] = layout;
+  const int areas = word(areasAt);
+  const int conferences = word(conferencesAt);
+  if (conferences == 0 || conferences > limit) {
+    return ConfigVerdict{3, "Unable to determine maximum conference number.", 0, {}};
+  }
+  if (areas == 0 || areas > limit) return ConfigVerdict{3, "Unable to determine maximum file areas number.", 0, {}};
+  verdict.bbsName = text(nameAt, 30);
+  return verdict;
+}
+
+// Arbitrary bytes as MAKEWILD.DAT of a board with a small log: refused with
+// the right message, or read with the right version and name.
+inline std::string CheckMakewild(const std::string& bytes) {
+  const ConfigVerdict want = ReferenceConfig(bytes);
+  BoardRun run;
+  // Both spellings of the log, so either version finds it.
+  if (std::string problem = RunBoard(run, bytes, {"ACTIVITY.7", "ACTIVITY.007"}, SmallLog()); !problem.empty()) {
+    return problem;
+  }
+  if (run.status != want.status) {
+    return "status " + std::to_string(run.status) + ", expected " + std::to_string(want.status);
+  }
+  const Baudstat& program = *run.program;
+  if (want.status != 0) {
+    if (program.console.failure.ErrorText != want.errorText) return "the refusal's message differs";
+    return {};
+  }
+  if (program.config.WildcatVersion != want.version) return "the version differs";
+  if (program.config.BbsName != want.bbsName) return "the BBS name differs";
+  if (program.tallies.DownloadsShown != 1) return "the small log was not counted";
+  return CheckReport(run, false);
+}
+
+// ---------------------------------------------------------------- command line
+
+// The status a command line gives on a board with ACTIVITY.7 alone, or -1
+// when it leaves the node to the prompt.
+inline int ReferenceCommandLineStatus(const std::string& commandLine) {
+  std::string text = commandLine.substr(std::min(commandLine.find_first_not_of(' '), commandLine.size()));
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (text.empty()) return -1;
+  if (text == "*" || text == "ALL") return 0;
+  const double node = std::floor(ReferenceNumberValue(text));
+  if (!(node >= -2147483648.0 && node <= 2147483647.0)) return 3;  // failure 6
+  if (node < 1 || node > 250) return 2;
+  return node == 7 ? 0 : 1;
+}
+
+// Arbitrary bytes as the command line (up to the first LF) and the keys
+// typed at the prompt after it (pairs of character and scan code).
+inline std::string CheckCommandLine(const std::string& bytes) {
+  const size_t end = std::min(bytes.find('\n'), bytes.size());
+  const std::string commandLine = bytes.substr(0, end);
+  BoardRun run;
+  for (size_t i = end + 1; i + 1 < bytes.size(); i += 2) {
+    run.mp.keyboard.Type(Key{static_cast<uint8_t>(bytes[i]), static_cast<uint8_t>(bytes[i + 1])});
+  }
+  run.mp.files.SetCurrentDirectory("/bbs");
+  run.mp.files.AddFile("/bbs/MAKEWILD.DAT", ValidConfig());
+  run.mp.files.AddFile("/bbs/ACTIVITY.7", SmallLog());
+  run.mp.platform.environment.commandLine = commandLine;
+  run.program = std::make_unique<Baudstat>(run.mp.platform);
+  try {
+    run.status = run.program->Run();
+  } catch (...) {
+    return "an exception escaped the run";
+  }
+  if (run.status != 0 && run.program->console.failure.diagnostic.empty()) return "a failed run without its reason";
+  const int want = ReferenceCommandLineStatus(commandLine);
+  if (want >= 0 && run.status != want) {
+    return "status " + std::to_string(run.status) + ", expected " + std::to_string(want);
+  }
+  // At the prompt at most three digits are taken: refused, not found, done.
+  if (want < 0 && (run.status < 0 || run.status > 2)) return "status " + std::to_string(run.status) + " from the prompt";
+  if (run.status == 0 && run.program->tallies.LogsRead > 0) return CheckReport(run, true);
+  return {};
+}
+
+// For the fuzz targets: a problem is a crash.
+inline void Require(const std::string& problem) {
+  if (problem.empty()) return;
+  std::fprintf(stderr, "baudstat fuzz check failed: %s\n", problem.c_str());
+  std::abort();
+}
+
+}  // namespace baudstat::fuzz
