@@ -1,10 +1,16 @@
 // Writes a synthetic Wildcat! 4 board for the throughput benchmark: a
-// MAKEWILD.DAT and ACTIVITY.1 to ACTIVITY.250, each about the size asked
-// for, made of call records with connect, download, other and separator
-// lines. Deterministic for a given seed.
+// MAKEWILD.DAT and ACTIVITY.1 to ACTIVITY.250, each about the size asked for.
+// Each log is a node's record of calls day after day: a "waiting for call"
+// line between calls, then a call record of a connect line, the caller's
+// activity (messages, file lists, bulletins, uploads, now and then a
+// download), a logoff line and a separator of hyphens. Speeds include some
+// the program does not know (calls it passes over), CPS values some above the
+// ceiling of their speed. CR LF line ends, as DOS wrote them. Deterministic
+// for a given seed.
 //
 //   generate_board DIRECTORY MEGABYTES_PER_LOG [SEED]
 #include <array>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,58 +19,111 @@
 
 namespace {
 
-constexpr std::array<int, 12> kSpeeds = {2400, 9600, 14400, 14400, 16800, 19200, 21600,
-                                         24000, 26400, 28800, 33600, 115200};
-constexpr std::array<const char*, 7> kProtocols = {"Zmodem", "Zmodem 8k", "Ymodem-G", "Xmodem-1K",
-                                                   "Kermit", "HS/Link", "Ymodem"};
-constexpr std::array<const char*, 8> kCallers = {"JOHN SMITH", "MARY JONES", "BOB WILSON", "SUE TAYLOR",
-                                                 "ED BROWN",   "ANN DAVIS",  "TOM CLARK",  "LIZ HALL"};
-constexpr std::array<const char*, 6> kFiles = {"PKZ204G.EXE", "DSZ0920.ZIP", "QMODEM5.ZIP",
-                                               "TELIX322.ZIP", "DOOM19S.ZIP", "WC4DEMO.ZIP"};
-constexpr std::array<const char*, 7> kOther = {
-    "Read %d messages in conference %d",  "Listed files in area %d (%d new)",
-    "Entered message #%d in conference %d", "Joined conference %d (%d unread)",
-    "Paged the sysop %d times at %d",     "Bulletin %d viewed, menu %d",
-    "Uploaded nothing, ratio %d:%d"};
+constexpr int kNodes = 250;
 
-class CallWriter {
+// Weighted by repetition: 14400 and 28800 were the common modems of 1996.
+constexpr std::array<int, 16> kSpeeds = {2400,  9600,  14400, 14400, 14400, 16800, 19200, 21600,
+                                         24000, 26400, 28800, 28800, 31200, 33600, 57600, 115200};
+constexpr std::array<const char*, 9> kProtocols = {"Zmodem",  "Zmodem 8k", "Zmodem", "Ymodem-G", "Xmodem-1K",
+                                                   "Kermit",  "HS/Link",   "Ymodem", "Xmodem"};
+constexpr std::array<const char*, 16> kFirstNames = {"JOHN", "MARY", "BOB", "SUE", "ED", "ANN", "TOM", "LIZ",
+                                                     "FRANK", "DEBBIE", "RAY", "KAREN", "PAUL", "JOAN", "AL", "PEG"};
+constexpr std::array<const char*, 12> kLastNames = {"SMITH", "JONES",  "WILSON", "TAYLOR", "BROWN", "DAVIS",
+                                                    "CLARK", "HALL",   "MILLER", "MOORE",  "WHITE", "O'NEILL"};
+constexpr std::array<const char*, 12> kFiles = {"PKZ204G.EXE", "DSZ0920.ZIP", "QMODEM5.ZIP", "TELIX322.ZIP",
+                                                "DOOM19S.ZIP", "WC4DEMO.ZIP", "ARJ241.EXE",  "LIST90.ZIP",
+                                                "TDRAW460.ZIP", "4DOS55.ZIP", "SCAN210.ZIP", "NWS0396.TXT"};
+constexpr std::array<const char*, 7> kDays = {"Fri", "Sat", "Sun", "Mon", "Tue", "Wed", "Thu"};
+
+class LogWriter {
  public:
-  CallWriter(std::FILE* out, uint32_t seed) : out_(out), random_(seed) {}
+  LogWriter(std::FILE* out, uint32_t seed) : out_(out), random_(seed) {}
 
-  // Writes one call record and returns its size in bytes.
-  long Call() {
-    long bytes = 0;
+  long Written() const { return written_; }
+
+  // Writes the line after "hh:mm ", with the log's CR LF.
+  __attribute__((format(printf, 2, 3))) void Line(const char* format, ...) {
+    written_ += std::fprintf(out_, "%02d:%02d ", minute_ / 60, minute_ % 60);
+    std::va_list args;
+    va_start(args, format);
+    written_ += std::vfprintf(out_, format, args);
+    va_end(args);
+    written_ += std::fprintf(out_, "\r\n");
+  }
+
+  // The wait for a caller, then one call record.
+  void Call() {
+    Advance(1 + Pick(90));
+    Line("Node waiting for call");
+    Advance(Pick(30));
     const int speed = kSpeeds[Pick(kSpeeds.size())];
-    const int day = 1 + static_cast<int>(Pick(28));
-    const int hour = static_cast<int>(Pick(24));
-    const int minute = static_cast<int>(Pick(60));
-    bytes += std::fprintf(out_, "%02d:%02d %s connected at %d bps on Fri, %02d/%02d/96\r\n", hour, minute,
-                          kCallers[Pick(kCallers.size())], speed, 1 + day % 12, day);
-    const int others = 4 + static_cast<int>(Pick(12));
-    const int downloads = static_cast<int>(Pick(4));
-    for (int i = 0; i < others + downloads; ++i) {
-      if (i % 4 == 1 && i / 4 < downloads) {
-        const int ceiling = speed * 3 / 20;
-        const int cps = ceiling / 2 + static_cast<int>(Pick(static_cast<size_t>(ceiling / 2 + ceiling / 10)));
-        bytes += std::fprintf(out_, "%02d:%02d %s downloaded from area %d via %s (CPS = %d)\r\n", hour,
-                              minute, kFiles[Pick(kFiles.size())], 1 + static_cast<int>(Pick(120)),
-                              kProtocols[Pick(kProtocols.size())], cps);
-      } else {
-        bytes += std::fprintf(out_, "%02d:%02d ", hour, minute);
-        bytes += std::fprintf(out_, kOther[Pick(kOther.size())], 1 + static_cast<int>(Pick(400)),
-                              1 + static_cast<int>(Pick(40)));
-        bytes += std::fprintf(out_, "\r\n");
+    const int dayOfYear = day_ % 365;
+    Line("%s %s connected at %d bps on %s, %02d/%02d/%02d", kFirstNames[Pick(kFirstNames.size())],
+         kLastNames[Pick(kLastNames.size())], speed, kDays[day_ % 7], 1 + dayOfYear / 31 % 12, 1 + dayOfYear % 28,
+         96 + day_ / 365 % 4);
+    Line("Security level %d, %d minutes left today", 10 * (1 + Pick(9)), 15 + Pick(75));
+    const int activities = 2 + Pick(11);
+    int downloads = Pick(10) < 4 ? 0 : 1 + Pick(3);
+    for (int i = 0; i < activities; ++i) {
+      Advance(Pick(4));
+      Activity();
+      if (downloads > 0 && Pick(3) == 0) {
+        Download(speed);
+        --downloads;
       }
     }
-    bytes += std::fprintf(out_, "%02d:%02d Logoff, %d minutes used\r\n", hour, minute, 1 + static_cast<int>(Pick(60)));
-    bytes += std::fprintf(out_, "----------------------------------------------------------------------\r\n");
-    return bytes;
+    for (; downloads > 0; --downloads) Download(speed);
+    Line("Logoff, %d minutes used", 1 + Pick(60));
+    written_ += std::fprintf(out_, "%s\r\n", Pick(8) == 0 ? kShortRule : kRule);
   }
 
  private:
-  size_t Pick(size_t count) { return static_cast<size_t>(random_() % count); }
+  static constexpr const char* kRule = "----------------------------------------------------------------------";
+  static constexpr const char* kShortRule = "------------------------------";
+
+  void Activity() {
+    switch (Pick(10)) {
+      case 0: Line("Read %d messages in conference %d", Pick(60), Pick(40)); break;
+      case 1: Line("Entered message #%d in conference %d to ALL", 1000 + Pick(9000), Pick(40)); break;
+      case 2: Line("Listed files in area %d (%d new since last call)", 1 + Pick(120), Pick(25)); break;
+      case 3: Line("Joined conference %d, %d unread messages", Pick(40), Pick(300)); break;
+      case 4: Line("Viewed bulletin %d", 1 + Pick(20)); break;
+      case 5: Line("Paged the sysop, no answer"); break;
+      case 6: Line("Searched files for \"%s\", %d found", kFiles[Pick(kFiles.size())], Pick(12)); break;
+      case 7:
+        Line("%s uploaded to area %d via %s (CPS = %d)", kFiles[Pick(kFiles.size())], 1 + Pick(120),
+             kProtocols[Pick(kProtocols.size())], 200 + Pick(3000));
+        break;
+      case 8: Line("Viewed file %s in area %d", kFiles[Pick(kFiles.size())], 1 + Pick(120)); break;
+      default: Line("Menu selection %c", "MFBQCDUGJ"[Pick(9)]); break;
+    }
+  }
+
+  void Download(int speed) {
+    const int ceiling = speed * 3 / 20;
+    // Mostly below the ceiling of the speed, a few above it.
+    const int cps = ceiling / 3 + Pick(static_cast<int>(ceiling * 0.72) + 1);
+    Line("%s downloaded from area %d via %s (CPS = %d)", kFiles[Pick(kFiles.size())], 1 + Pick(120),
+         kProtocols[Pick(kProtocols.size())], cps);
+  }
+
+  // Moves the clock on by some minutes, into the next day past midnight.
+  void Advance(int minutes) {
+    minute_ += minutes;
+    day_ += minute_ / (24 * 60);
+    minute_ %= 24 * 60;
+  }
+
+  template <class Count>
+  int Pick(Count count) {
+    return static_cast<int>(random_() % static_cast<uint32_t>(count));
+  }
+
   std::FILE* out_;
   std::minstd_rand random_;
+  long written_ = 0;
+  int minute_ = 0;
+  int day_ = 0;
 };
 
 bool WriteConfig(const std::string& directory) {
@@ -75,8 +134,8 @@ bool WriteConfig(const std::string& directory) {
   data.replace(1, version.size(), version);
   data[99] = static_cast<char>(name.size());
   data.replace(100, name.size(), name);
-  data[1105] = 120;
-  data[1107] = 40;
+  data[1105] = 120;  // file areas
+  data[1107] = 40;   // conferences
   std::FILE* out = std::fopen((directory + "/MAKEWILD.DAT").c_str(), "wb");
   if (out == nullptr) return false;
   const bool ok = std::fwrite(data.data(), 1, data.size(), out) == data.size();
@@ -87,8 +146,8 @@ bool WriteLog(const std::string& path, long targetBytes, uint32_t seed) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;
   static_cast<void>(std::setvbuf(out, nullptr, _IOFBF, 1 << 20));
-  CallWriter writer(out, seed);
-  for (long written = 0; written < targetBytes;) written += writer.Call();
+  LogWriter writer(out, seed);
+  while (writer.Written() < targetBytes) writer.Call();
   return std::fclose(out) == 0;
 }
 
@@ -107,7 +166,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto bytesPerLog = static_cast<long>(megabytes * 1024 * 1024);
-  for (int node = 1; node <= 250; ++node) {
+  for (int node = 1; node <= kNodes; ++node) {
     const std::string path = directory + "/ACTIVITY." + std::to_string(node);
     if (!WriteLog(path, bytesPerLog, seed + static_cast<uint32_t>(node))) {
       std::perror(path.c_str());

@@ -5,7 +5,7 @@
 
 #include "analysis/baudstat.h"
 #include "analysis/log_line_reader.h"
-#include "analysis/log_line_rules.h"
+#include "analysis/log_text_scan.h"
 #include "platform/runtime_failure.h"
 
 namespace baudstat {
@@ -34,14 +34,31 @@ bool LogExists(Baudstat& program) {
   return count >= 1;
 }
 
+void ShowCount(Console& console, int32_t count) {
+  console.Locate(kCountRow, kCountColumn);
+  console.Write(Console::NumberText(count));
+}
+
 void ReadLines(Baudstat& program, int fileNumber) {
   LogLineReader reader(program.platform.textFiles, fileNumber);
   Console& console = program.console;
-  std::string_view line;
-  while (reader.Next(line)) {
-    if (!ReadLogLine(line, program.tallies, program.call)) continue;
-    console.Locate(kCountRow, kCountColumn);
-    console.Write(Console::NumberText(program.tallies.DownloadsShown));
+  const int32_t& count = program.tallies.DownloadsShown;
+  int32_t shown = count;
+  std::string_view lines;
+  try {
+    while (reader.NextLines(lines)) {
+      ReadLogLines(lines, program.tallies, program.call);
+      // The live count goes on the screen once a run of lines is read, not
+      // after each download: the display only looks at the screen between
+      // runs, and it sees the same count there.
+      if (count == shown) continue;
+      shown = count;
+      ShowCount(console, count);
+    }
+  } catch (const RuntimeFailure&) {
+    // A failure ends the run with the count of the downloads before it shown.
+    if (count != shown) ShowCount(console, count);
+    throw;
   }
 }
 }  // namespace
