@@ -40,6 +40,8 @@ void Console::Pause() {
       now = clock.HundredthsSinceMidnight();
     }
     --state.PauseSeconds;
+    // Cheap when nothing changed; brings the frame back after a stop.
+    platform.display.Flush();
     if (platform.keyboard.KeyWaiting()) {
       platform.keyboard.ReadKey();
       state.PauseSeconds = 0;

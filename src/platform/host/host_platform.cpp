@@ -62,6 +62,9 @@ void HostPlatform::Parts::BuildTerminal() {
   }
   video = std::make_unique<TerminalVideo>(size, colour);
   auto terminalDisplay = std::make_unique<TerminalDisplay>(*screen, STDOUT_FILENO, size, colour, signals.get());
+  if (terminalKeyboard != nullptr) {
+    terminalKeyboard->OnInterrupted([shown = terminalDisplay.get()] { shown->Flush(); });
+  }
   speaker = std::make_unique<TerminalSpeaker>(*terminalDisplay, IsLinuxConsole(term));
   display = std::move(terminalDisplay);
 }

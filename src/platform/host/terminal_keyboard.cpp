@@ -227,7 +227,10 @@ bool TerminalKeyboard::Fill(int timeoutMilliseconds) {
   for (;;) {
     pollfd waitFor{fd_, POLLIN, 0};
     const int ready = poll(&waitFor, 1, timeoutMilliseconds);
-    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 && errno == EINTR) {
+      if (interrupted_) interrupted_();
+      continue;
+    }
     if (ready == 0) return false;
     char bytes[64];
     const ssize_t got = ready > 0 ? read(fd_, bytes, sizeof bytes) : -1;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,9 @@ class TerminalKeyboard : public Keyboard {
   bool KeyWaiting() override;
   // Puts the terminal's own mode back; idempotent.
   void RestoreMode();
+  // Called when a signal interrupts the wait for a key (the program going on
+  // after Ctrl-Z, say), so the screen can be brought up to date meanwhile.
+  void OnInterrupted(std::function<void()> interrupted) { interrupted_ = std::move(interrupted); }
 
  private:
   // Reads what is there, waiting up to `timeoutMilliseconds` (-1: forever);
@@ -55,6 +59,7 @@ class TerminalKeyboard : public Keyboard {
   bool raw_ = false;
   bool ended_ = false;
   std::string pending_;
+  std::function<void()> interrupted_;
 };
 
 }  // namespace baudstat
