@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/baudstat.h"
-#include "analysis/case_name.h"
+#include "support/case_name.h"
 #include "platform/memory_platform.h"
 #include "platform/runtime_failure.h"
 #include "support/board.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/case_name.h"
+#include "support/case_name.h"
 #include "analysis/protocol_report.h"
 
 namespace baudstat {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/case_name.h"
+#include "support/case_name.h"
 #include "platform/memory_file_system.h"
 #include "platform/text_files.h"
 

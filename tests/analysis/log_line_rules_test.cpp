@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/case_name.h"
+#include "support/case_name.h"
 #include "platform/runtime_failure.h"
 #include "support/board.h"
 

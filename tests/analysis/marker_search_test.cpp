@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/case_name.h"
+#include "support/case_name.h"
 
 namespace baudstat {
 namespace {

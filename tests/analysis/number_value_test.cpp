@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "analysis/case_name.h"
+#include "support/case_name.h"
 #include "platform/runtime_failure.h"
 
 namespace baudstat {

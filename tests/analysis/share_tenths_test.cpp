@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/case_name.h"
+#include "support/case_name.h"
 #include "analysis/protocol_report.h"
 #include "analysis/report_lines.h"
 #include "platform/runtime_failure.h"

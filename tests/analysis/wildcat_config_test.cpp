@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/baudstat.h"
-#include "analysis/case_name.h"
+#include "support/case_name.h"
 #include "analysis/wildcat_config.h"
 #include "platform/host_file_system.h"
 #include "platform/memory_platform.h"

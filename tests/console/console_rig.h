@@ -5,6 +5,8 @@
 // screen can record every cursor position it passes through.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -24,14 +26,6 @@ inline constexpr char kFill = static_cast<char>(249);
 inline constexpr uint8_t kNormalOnColour = 0x1B;     // 7 on 0 shown as 11 on 1
 inline constexpr uint8_t kHighlightOnColour = 0x1E;  // 15 on 0 shown as 14 on 1
 inline constexpr uint8_t kPlainGrey = 0x07;          // 7 on 0, unmapped
-
-// Names parameterised cases after their `name` member.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    return info.param.name;
-  }
-};
 
 // Shows a case by its name when a parameterised test fails.
 template <typename Case>

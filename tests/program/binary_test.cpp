@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "program/run_binary.h"
+#include "support/case_name.h"
 #include "support/board.h"
 
 namespace baudstat::testing {
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"NodeZero", {"0"}, "", 2, "Node 0 does not support protocol transfers!"},
                       EndCase{"PromptOutOfRange", {}, "300\n", 2, "Valid node numbers must be between 1 - 250"},
                       EndCase{"Overflow", {"99999999999"}, "", 3, "failure 6"}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+    CaseName{});
 
 TEST(BinaryConfig, MissingConfigurationIsAFailureWithItsMessage) {
   ScratchDirectory empty;
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Options, Information,
                                            InformationCase{"ShortHelp", "-h", "Usage: baudstat"},
                                            InformationCase{"DosHelp", "/?", "Usage: baudstat"},
                                            InformationCase{"Version", "--version", "baudstat 1.20"}),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+                         CaseName{});
 
 }  // namespace
 }  // namespace baudstat::testing

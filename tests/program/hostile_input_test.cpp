@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "program/run_binary.h"
+#include "support/case_name.h"
 #include "support/board.h"
 
 namespace baudstat::testing {
@@ -400,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .report = Report::kNone,
                     .output = Stream::kClosed,
                     .errors = Stream::kClosed}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+    CaseName{});
 
 // The permission cases above only mean something if the program really
 // runs without root's power over files.

@@ -3,6 +3,8 @@
 // the command line or scripted keys, and everything left behind to read.
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,14 +18,6 @@ namespace baudstat::testing {
 inline constexpr uint8_t kNormal = 0x1B;       // 7 on 0 shown as light cyan on blue
 inline constexpr uint8_t kHighlighted = 0x1E;  // 15 on 0 shown as yellow on blue
 inline constexpr uint8_t kPlainGrey = 0x07;    // light grey on black, unmapped
-
-// Names parameterised cases after their `name` member.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-    return info.param.name;
-  }
-};
 
 class RunFixture {
  public:
