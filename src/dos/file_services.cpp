@@ -130,7 +130,16 @@ FileServices::~FileServices() { CloseHandles(); }
 void FileServices::FileCount(const std::string& specification, int16_t& count) {
   std::string directory;
   std::string pattern;
-  SplitPath(WithoutNul(specification), directory, pattern);
+  const std::string path = WithoutNul(specification);
+  SplitPath(path, directory, pattern);
+  // A name without wildcards names one entry, as it did on DOS; found under
+  // its exact letters it needs no listing of the whole directory.
+  const bool oneName = pattern.find_first_of("*?") == std::string::npos;
+  EntryKind kind = EntryKind::kFile;
+  if (oneName && !pattern.empty() && files_.Kind(path, kind) == 0) {
+    count = 1;
+    return;
+  }
   int64_t matches = 0;
   if (!pattern.empty()) {
     std::vector<DirEntry> entries;
@@ -142,6 +151,8 @@ void FileServices::FileCount(const std::string& specification, int16_t& count) {
       if (MatchesDosPattern(pattern, entry.name)) ++matches;
     }
   }
+  // Names that differ only in case are one name to DOS.
+  if (oneName && matches > 1) matches = 1;
   count = ToInt16(matches);
 }
 

@@ -45,7 +45,7 @@ class FileServices {
   FileServices& operator=(const FileServices&) = delete;
 
   // Number of directory entries (files, hidden files, directories) that match
-  // the specification, which may name a directory and hold * and ?.
+  // the file pattern, which may name a directory and hold * and ?.
   // A device error while searching is a RuntimeFailure.
   void FileCount(const std::string& specification, int16_t& count);
   // Operation 1: the current directory without its leading '/' (empty for the

@@ -26,6 +26,11 @@ void FaultyFileSystem::FailClose(const std::string& pattern, HostError error) {
 
 void FaultyFileSystem::FailListing(HostError error) { Add(Fault{FaultyOperation::kList, "*", error, 0}); }
 
+void FaultyFileSystem::FailDrive(HostError error) {
+  FailListing(error);
+  Add(Fault{FaultyOperation::kKind, "*", error, 0});
+}
+
 FaultyFileSystem::Entry* FaultyFileSystem::Match(FaultyOperation operation, const std::string& path) {
   std::string directory;
   std::string name;

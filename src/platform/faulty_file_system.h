@@ -38,6 +38,8 @@ class FaultyFileSystem : public FileSystem {
   void ReadErrorAfter(const std::string& pattern, uint64_t bytes, HostError error = EIO);
   void FailClose(const std::string& pattern, HostError error);
   void FailListing(HostError error);
+  // A drive that fails: listing it and looking up any name on it.
+  void FailDrive(HostError error);
   void Clear() { faults_.clear(); }
 
   // How many calls a fault has failed, over all faults.

@@ -104,6 +104,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"ACTIVITY.1/X", 0},         // a file is no directory
                       CountCase{"logs/", 0}, CountCase{"", 0}));
 
+TEST_F(FileServicesTest, OneNameCountsOnceWhateverTheCasesBesideIt) {
+  inner.AddFile("/bbs/ACTIVITY.3", "");
+  inner.AddFile("/bbs/activity.3", "");
+  inner.AddFile("/bbs/Activity.4", "");
+  inner.AddFile("/bbs/ACTIVITY.4", "");
+  EXPECT_EQ(Count(WithNul("ACTIVITY.3")), 1);
+  EXPECT_EQ(Count(WithNul("aCTIVITY.4")), 1);
+  EXPECT_EQ(Count(WithNul("ACTIVITY.[34]")), 0);
+  EXPECT_EQ(Count(WithNul("ACTIVITY.?")), 7);  // wildcards count every entry
+}
+
+TEST_F(FileServicesTest, ExactNameIsFoundWithoutListingTheDirectory) {
+  files.FailListing(EIO);
+  EXPECT_EQ(Count(WithNul("ACTIVITY.1")), 1);
+  int16_t count = 42;
+  // Any other spelling needs the listing, and so meets the failure.
+  EXPECT_THROW(services.FileCount(WithNul("activity.1"), count), RuntimeFailure);
+  EXPECT_EQ(count, 42);
+}
+
 struct DeviceFailureCase {
   HostError error;
   int failureNumber;
@@ -112,7 +132,7 @@ struct DeviceFailureCase {
 class FileCountDeviceFailures : public FileServicesTest, public ::testing::WithParamInterface<DeviceFailureCase> {};
 
 TEST_P(FileCountDeviceFailures, AreRunTimeFailures) {
-  files.FailListing(GetParam().error);
+  files.FailDrive(GetParam().error);
   int16_t count = 42;
   try {
     services.FileCount(WithNul("ACTIVITY.1"), count);

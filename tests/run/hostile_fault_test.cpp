@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .shown = "++ TRACEBACK: 61",
                   .diagnostic = "failure 61 (disk full)"},
         FaultCase{.name = "ListingTheBoardFails",
-                  .arrange = [](RunFixture& f) { f.mp.faults.FailListing(EIO); },
+                  .arrange = [](RunFixture& f) { f.mp.faults.FailDrive(EIO); },
                   .errorNumber = 57,
                   .shown = "++ TRACEBACK: 57",
                   .diagnostic = "failure 57 (device I/O error)"},
