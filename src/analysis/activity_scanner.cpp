@@ -50,8 +50,13 @@ void ReadLines(Baudstat& program, int fileNumber) {
       ReadLogLines(lines, program.tallies, program.call);
       // The live count goes on the screen once a run of lines is read, not
       // after each download: the display only looks at the screen between
-      // runs, and it sees the same count there.
-      if (count == shown) continue;
+      // runs, and it sees the same count there. A run without downloads
+      // still gives the display its chance, so that a change it held back
+      // shows without waiting for the next download.
+      if (count == shown) {
+        program.platform.display.Update();
+        continue;
+      }
       shown = count;
       ShowCount(console, count);
     }
