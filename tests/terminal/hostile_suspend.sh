@@ -21,9 +21,11 @@ for node in $(seq 1 250); do ln "$WORK/LOG" "$WORK/$name/ACTIVITY.$node"; done
 # An interactive shell, so that Ctrl-Z stops the job and the shell goes on.
 start "$name" 25 80 "PS1='ready> ' bash --norc --noprofile -i"
 wait_text "$name" "ready>"
-# In a subshell, so that the status is written when the run ends rather than
-# when Ctrl-Z stops it (an interactive shell goes on with the list then).
-keys "$name" "stty -g > before; ( bash -c 'echo \$\$ > pid; exec \"\$0\" ALL' '$BIN' 2>errors; echo \$? > status )" Enter
+# baudstat is the shell's own child, so the shell reports the job stopped
+# only once baudstat itself has stopped, after giving the terminal back.
+# The shell goes on with the list when the job stops (writing 148), so the
+# run's own status is taken from `fg` below.
+keys "$name" "stty -g > before; bash -c 'echo \$\$ > pid; exec \"\$0\" ALL' '$BIN' 2>errors; echo \$? > stop-status" Enter
 wait_text "$name" "Analyzing log from node:"
 keys "$name" C-z
 wait_text "$name" "Stopped"
@@ -40,7 +42,7 @@ wait_until 5 test -s "$WORK/$name/during" || fail "stopped: the shell did not ru
 expect_equal "stopped: terminal mode (stty -g)" "$(cat "$WORK/$name/during" 2>/dev/null)" "$(cat "$WORK/$name/before")"
 
 # Resumed: the frame drawn anew, the shell's lines gone from it.
-keys "$name" "fg" Enter
+keys "$name" "fg; echo \$? > status" Enter
 redrawn() { ! shows "$name" "Stopped" && shows "$name" "Analyzing log from node:"; }
 wait_until 10 redrawn || {
   fail "resumed: the frame was not drawn anew; the pane shows:"
