@@ -4,9 +4,9 @@ namespace baudstat {
 
 std::string JoinArguments(const std::vector<std::string>& arguments) {
   std::string line;
-  for (const auto& argument : arguments) {
-    if (!line.empty() || &argument != &arguments.front()) line += ' ';
-    line += argument;
+  for (size_t index = 0; index < arguments.size(); ++index) {
+    if (index > 0) line += ' ';
+    line += arguments[index];
   }
   return line;
 }

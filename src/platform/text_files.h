@@ -38,8 +38,6 @@ class TextFiles {
   bool IsOpen(int fileNumber) const;
   int OpenCount() const;
 
-  FileSystem& Files() { return files_; }
-
  private:
   struct OpenFile;
   int Store(int handle, bool writing);

@@ -61,6 +61,19 @@ class FileServicesTest : public ::testing::Test {
     return eCode;
   }
 
+  struct BlockRead {
+    std::string buffer;
+    int16_t count;
+    int16_t eCode;
+  };
+  // FileBlockRead of `count` bytes into a buffer of `size` blanks.
+  BlockRead ReadBlock(int16_t handle, int32_t offset, size_t size, int16_t count) {
+    BlockRead result{std::string(size, ' '), count, -1};
+    int16_t operation = 0;
+    services.FileBlockRead(handle, operation, offset, result.buffer, result.count, result.eCode);
+    return result;
+  }
+
   MemoryFileSystem inner;
   FaultyFileSystem files{inner};
   Environment environment;
@@ -337,35 +350,26 @@ TEST_F(FileServicesTest, ReadsAWholeSmallFileThenNothing) {
   const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
   ASSERT_EQ(lastECode, ecode::kSuccess);
   EXPECT_GT(handle, 0);
-  int16_t operation = 0;
-  int32_t offset = 0;
-  std::string buffer(1280, ' ');
-  int16_t count = 1280;
-  int16_t eCode = -1;
-  int16_t h = handle;
-  services.FileBlockRead(h, operation, offset, buffer, count, eCode);
-  EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(count, 1000);
-  EXPECT_EQ(buffer, std::string(1000, 'w') + std::string(280, ' '));
-  count = 1280;
-  eCode = -1;
-  services.FileBlockRead(h, operation, offset, buffer, count, eCode);
-  EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(count, 0);
+  const BlockRead whole = ReadBlock(handle, 0, 1280, 1280);
+  EXPECT_EQ(whole.eCode, ecode::kSuccess);
+  EXPECT_EQ(whole.count, 1000);
+  EXPECT_EQ(whole.buffer, std::string(1000, 'w') + std::string(280, ' '));
+  const BlockRead atTheEnd = ReadBlock(handle, 0, 1280, 1280);
+  EXPECT_EQ(atTheEnd.eCode, ecode::kSuccess);
+  EXPECT_EQ(atTheEnd.count, 0);
   EXPECT_EQ(CloseHandle(handle), ecode::kSuccess);
   EXPECT_EQ(inner.OpenCount(), 0);
 }
 
 TEST_F(FileServicesTest, OffsetZeroReadsOnAndANonZeroOffsetSeeks) {
   inner.AddFile("/bbs/DATA", "0123456789");
-  int16_t handle = Open("DATA");
+  const int16_t handle = Open("DATA");
   ASSERT_EQ(lastECode, ecode::kSuccess);
-  int16_t operation = 0;
-  std::string buffer(4, ' ');
   int16_t eCode = -1;
   auto read = [&](int32_t offset, int16_t count) {
-    services.FileBlockRead(handle, operation, offset, buffer, count, eCode);
-    return buffer.substr(0, static_cast<size_t>(count));
+    const BlockRead block = ReadBlock(handle, offset, 4, count);
+    eCode = block.eCode;
+    return block.buffer.substr(0, static_cast<size_t>(block.count));
   };
   EXPECT_EQ(read(0, 3), "012");
   EXPECT_EQ(read(0, 3), "345");
@@ -375,17 +379,11 @@ TEST_F(FileServicesTest, OffsetZeroReadsOnAndANonZeroOffsetSeeks) {
 }
 
 TEST_F(FileServicesTest, AShortBufferGrowsToTheCount) {
-  int16_t handle = Open("/wildcat/MAKEWILD.DAT");
-  int16_t operation = 0;
-  int32_t offset = 0;
-  std::string buffer(10, ' ');
-  int16_t count = 1280;
-  int16_t eCode = -1;
-  services.FileBlockRead(handle, operation, offset, buffer, count, eCode);
-  EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(count, 1000);
-  EXPECT_EQ(buffer.size(), 1280u);
-  EXPECT_EQ(buffer.substr(0, 1000), std::string(1000, 'w'));
+  const BlockRead block = ReadBlock(Open("/wildcat/MAKEWILD.DAT"), 0, 10, 1280);
+  EXPECT_EQ(block.eCode, ecode::kSuccess);
+  EXPECT_EQ(block.count, 1000);
+  EXPECT_EQ(block.buffer.size(), 1280u);
+  EXPECT_EQ(block.buffer.substr(0, 1000), std::string(1000, 'w'));
 }
 
 struct OpenFailureCase {
@@ -434,16 +432,11 @@ class FileBlockReadFailures : public FileServicesTest, public ::testing::WithPar
 
 TEST_P(FileBlockReadFailures, LeaveTheCountAndReportTheECode) {
   files.Add(Fault{GetParam().operation, "MAKEWILD.DAT", GetParam().error, 0});
-  int16_t handle = Open("/wildcat/MAKEWILD.DAT");
+  const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
   ASSERT_EQ(lastECode, ecode::kSuccess);
-  int16_t operation = 0;
-  int32_t offset = 100;
-  std::string buffer(1280, ' ');
-  int16_t count = 1280;
-  int16_t eCode = -1;
-  services.FileBlockRead(handle, operation, offset, buffer, count, eCode);
-  EXPECT_EQ(eCode, GetParam().eCode);
-  EXPECT_EQ(count, 1280);
+  const BlockRead block = ReadBlock(handle, 100, 1280, 1280);
+  EXPECT_EQ(block.eCode, GetParam().eCode);
+  EXPECT_EQ(block.count, 1280);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FileBlockReadFailures,
@@ -458,15 +451,9 @@ TEST_F(FileServicesTest, HandlesThatAreNotOpenAreInvalid) {
   const int16_t handle = Open("ACTIVITY.1");
   EXPECT_EQ(CloseHandle(handle), ecode::kSuccess);
   EXPECT_EQ(CloseHandle(handle), ecode::kInvalidHandle);
-  int16_t h = handle;
-  int16_t operation = 0;
-  int32_t offset = 0;
-  std::string buffer(16, ' ');
-  int16_t count = 16;
-  int16_t eCode = -1;
-  services.FileBlockRead(h, operation, offset, buffer, count, eCode);
-  EXPECT_EQ(eCode, ecode::kInvalidHandle);
-  EXPECT_EQ(count, 16);
+  const BlockRead block = ReadBlock(handle, 0, 16, 16);
+  EXPECT_EQ(block.eCode, ecode::kInvalidHandle);
+  EXPECT_EQ(block.count, 16);
 }
 
 TEST_F(FileServicesTest, HandlesAreDistinctPositiveAndReusedOnceFree) {

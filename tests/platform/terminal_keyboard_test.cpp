@@ -2,6 +2,7 @@
 // scan code, the lone Esc told from a sequence by its timeout, and the
 // terminal's mode held raw only while the keyboard lives.
 #include "platform/host/terminal_keyboard.h"
+#include "platform/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -155,25 +156,14 @@ TEST_F(PipeKeys, EndOfInputReadsAsEsc) {
 // A pseudo-terminal, to see the mode that the keyboard sets and gives back.
 class PseudoTerminal : public ::testing::Test {
  protected:
-  void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave_, 0);
-  }
-  void TearDown() override {
-    close(slave_);
-    close(master_);
-  }
   termios Mode() const {
     termios mode{};
     tcgetattr(slave_, &mode);
     return mode;
   }
-  int master_ = -1;
-  int slave_ = -1;
+  test_support::PseudoTerminal pty_;
+  const int master_ = pty_.master;
+  const int slave_ = pty_.slave;
 };
 
 TEST_F(PseudoTerminal, RawWithoutEchoButWithSignalsWhileTheKeyboardLives) {

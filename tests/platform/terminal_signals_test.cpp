@@ -17,24 +17,15 @@
 
 #include "platform/host/terminal_display.h"
 #include "platform/host/terminal_keyboard.h"
+#include "platform/pseudo_terminal.h"
 
 namespace baudstat {
 namespace {
 
 class SignalEnd : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave_, 0);
-    ASSERT_EQ(pipe(output_), 0);
-  }
+  void SetUp() override { ASSERT_EQ(pipe(output_), 0); }
   void TearDown() override {
-    close(slave_);
-    close(master_);
     close(output_[0]);
     if (output_[1] >= 0) close(output_[1]);
   }
@@ -47,8 +38,9 @@ class SignalEnd : public ::testing::TestWithParam<int> {
     while ((got = read(output_[0], buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
     return bytes;
   }
-  int master_ = -1;
-  int slave_ = -1;
+  test_support::PseudoTerminal pty_;
+  const int master_ = pty_.master;
+  const int slave_ = pty_.slave;
   int output_[2] = {-1, -1};
 };
 

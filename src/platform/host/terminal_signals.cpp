@@ -46,19 +46,21 @@ std::atomic<TerminalSignals::Rescue*> activeRescue{nullptr};
 static_assert(std::atomic<TerminalSignals::Rescue*>::is_always_lock_free,
               "the handler may only touch a lock-free atomic");
 
+// The restore bytes and the saved mode, with async-signal-safe calls only.
+void GiveTerminalBack(const TerminalSignals::Rescue* rescue) {
+  if (rescue == nullptr) return;
+  for (size_t written = 0; written < rescue->byteCount;) {
+    const ssize_t n = write(rescue->outputFd, rescue->bytes + written, rescue->byteCount - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  if (rescue->haveMode) tcsetattr(rescue->inputFd, TCSANOW, &rescue->mode);
+}
+
 extern "C" void RescueTerminal(int signalNumber) {
   const int savedErrno = errno;
-  const TerminalSignals::Rescue* rescue = activeRescue.load();
-  if (rescue != nullptr) {
-    size_t written = 0;
-    while (written < rescue->byteCount) {
-      const ssize_t n = write(rescue->outputFd, rescue->bytes + written, rescue->byteCount - written);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      written += static_cast<size_t>(n);
-    }
-    if (rescue->haveMode) tcsetattr(rescue->inputFd, TCSANOW, &rescue->mode);
-  }
+  GiveTerminalBack(activeRescue.load());
   // The default action ends the program once the handler returns and the
   // signal is no longer blocked, so the exit status names the signal.
   signal(signalNumber, SIG_DFL);
@@ -75,15 +77,7 @@ extern "C" void SuspendTerminal(int) {
   TerminalSignals::Rescue* rescue = activeRescue.load();
   termios raw{};
   const bool haveRaw = rescue != nullptr && rescue->haveMode && tcgetattr(rescue->inputFd, &raw) == 0;
-  if (rescue != nullptr) {
-    for (size_t written = 0; written < rescue->byteCount;) {
-      const ssize_t n = write(rescue->outputFd, rescue->bytes + written, rescue->byteCount - written);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      written += static_cast<size_t>(n);
-    }
-    if (rescue->haveMode) tcsetattr(rescue->inputFd, TCSANOW, &rescue->mode);
-  }
+  GiveTerminalBack(rescue);
   // Stop for real: the default action, unblocked, right here.
   signal(SIGTSTP, SIG_DFL);
   sigset_t suspend;
