@@ -18,13 +18,13 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/baudstat.h"
-#include "analysis/log_line_reader.h"
-#include "analysis/log_line_rules.h"
-#include "analysis/number_value.h"
-#include "platform/memory_platform.h"
-#include "platform/runtime_failure.h"
-#include "platform/text_files.h"
+#include "run/baudstat.h"
+#include "files/log_line_reader.h"
+#include "core/log_line_rules.h"
+#include "core/number_value.h"
+#include "doubles/memory_platform.h"
+#include "core/runtime_failure.h"
+#include "files/text_files.h"
 
 namespace baudstat::fuzz {
 

@@ -9,10 +9,11 @@
 #include <string_view>
 
 #include "console/console_state.h"
+#include "core/number_text.h"
 #include "console/end_of_run.h"
-#include "dos/file_service_state.h"
-#include "dos/key_video_services.h"
-#include "platform/platform.h"
+#include "files/file_service_state.h"
+#include "console/key_video_services.h"
+#include "console/platform.h"
 
 namespace baudstat {
 
@@ -49,10 +50,6 @@ class Console {
   void LocateRow(int row);
   void Write(std::string_view text);
   void WriteLine(std::string_view text);
-  // A number written as a screen item: a blank or "-", the digits, a blank.
-  static std::string ScreenNumber(int64_t value);
-  // A number with its leading blank or "-" only.
-  static std::string NumberText(int64_t value);
   // Colours F on B: set ForeColour and BackColour and call SetColours.
   void Colours(int16_t foreground, int16_t background);
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/runtime_failure.h"
+#include "core/runtime_failure.h"
 
 namespace baudstat {
 

@@ -1,6 +1,6 @@
 // Pauses of whole seconds that a key cuts short, and short speaker tones.
 #include "console/console.h"
-#include "platform/runtime_failure.h"
+#include "core/runtime_failure.h"
 
 namespace baudstat {
 

@@ -1,7 +1,7 @@
 // The common end of every run: files closed, the screen given back with the
 // frame left in view, and the run's status handed to the outermost caller.
 #include "console/console.h"
-#include "platform/runtime_failure.h"
+#include "core/runtime_failure.h"
 
 namespace baudstat {
 

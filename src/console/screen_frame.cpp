@@ -115,12 +115,6 @@ void Console::WriteLine(std::string_view text) {
   platform.display.Update();
 }
 
-std::string Console::NumberText(int64_t value) {
-  return (value < 0 ? "" : " ") + std::to_string(value);
-}
-
-std::string Console::ScreenNumber(int64_t value) { return NumberText(value) + " "; }
-
 void Console::Colours(int16_t foreground, int16_t background) {
   state.ForeColour = foreground;
   state.BackColour = background;

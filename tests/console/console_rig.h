@@ -5,6 +5,8 @@
 // screen can record every cursor position it passes through.
 #include <gtest/gtest.h>
 
+#include "doubles/memory_speaker.h"
+#include "doubles/memory_keyboard.h"
 #include "support/case_name.h"
 
 #include <cstdint>
@@ -15,10 +17,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "dos/file_service_state.h"
-#include "platform/faulty_file_system.h"
-#include "platform/memory_file_system.h"
-#include "platform/platform.h"
+#include "files/file_service_state.h"
+#include "doubles/faulty_file_system.h"
+#include "doubles/memory_file_system.h"
+#include "console/platform.h"
 
 namespace baudstat::console_test {
 
@@ -35,12 +37,12 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 // Counts reads, so a test can tell a wait that sleeps from one that spins.
-class CountingClock : public MemoryClock {
+class CountingClock : public SteppedClock {
  public:
-  using MemoryClock::MemoryClock;
+  using SteppedClock::SteppedClock;
   int32_t HundredthsSinceMidnight() override {
     ++reads;
-    return MemoryClock::HundredthsSinceMidnight();
+    return SteppedClock::HundredthsSinceMidnight();
   }
   int reads = 0;
 };
@@ -89,7 +91,7 @@ struct ConsoleRig {
   ProbedKeyboard keyboard;
   CountingClock clock;
   MemorySpeaker speaker;
-  MemoryVideo video;
+  FixedVideo video;
   MemoryFileSystem files;
   FaultyFileSystem faults{files};
   CountingDisplay display;

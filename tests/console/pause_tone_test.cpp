@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "console_rig.h"
-#include "platform/runtime_failure.h"
+#include "core/runtime_failure.h"
 
 namespace baudstat::console_test {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(ConsoleTest, ThreeSecondPauseTakesAbout300HundredthsWithFewClockReads) {
 TEST_F(ConsoleTest, PauseOnAClockThatMovesOnlyWhileSleepingLastsItsLength) {
   // A real clock does not move when read: each tenth must be one tenth of
   // sleep, whichever way its half was rounded.
-  MemoryClock realClock(12 * 60 * 60 * 100 + 3, 0);
+  SteppedClock realClock(12 * 60 * 60 * 100 + 3, 0);
   Platform platform{rig.screen, rig.keyboard, realClock, rig.speaker, rig.video, rig.faults, rig.display, Environment{}};
   Console real(platform, rig.fileServiceState);
   real.state.PauseSeconds = 3;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console_rig.h"
-#include "platform/runtime_failure.h"
+#include "core/runtime_failure.h"
 
 namespace baudstat::console_test {
 namespace {

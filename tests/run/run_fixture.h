@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/baudstat.h"
-#include "platform/memory_platform.h"
+#include "run/baudstat.h"
+#include "doubles/memory_platform.h"
 #include "support/board.h"
 
 namespace baudstat::testing {

@@ -1,0 +1,20 @@
+# Fails when a source file includes a header of its own layer's superiors:
+# each layer may include only itself and the layers listed before it. The
+# test doubles under tests/ are never included from src/.
+set(layers core files console run host)
+set(allowed "")
+foreach(layer ${layers})
+  list(APPEND allowed ${layer})
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^#include \"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([^/\"]+)/.*" "\\1" target "${line}")
+      list(FIND allowed "${target}" index)
+      if(index EQUAL -1)
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+        message(FATAL_ERROR "${shown}: the ${layer} layer may not include ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()

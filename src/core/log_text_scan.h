@@ -1,0 +1,18 @@
+#pragma once
+// Takes a run of whole log lines through the line rules, handing them only
+// the lines that can change something: a line with "bps on" while no call is
+// open; a line with "downloaded from", or one that begins with "------",
+// while one is. Every other line leaves the tallies and the call state as
+// they are, so passing over it unread gives the same result as reading it.
+#include <string_view>
+
+#include "core/transfer_tallies.h"
+
+namespace baudstat {
+
+// Reads the lines of `text` as ReadLogLine would read them one by one. A
+// line end (CR, LF, CR LF) follows each line except perhaps the last; the
+// text starts a line.
+void ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call);
+
+}  // namespace baudstat

@@ -1,0 +1,104 @@
+#include "files/log_line_reader.h"
+
+#include <cstring>
+
+#include "core/marker_search.h"
+
+namespace baudstat {
+
+namespace {
+constexpr char kEndOfText = 26;  // Ctrl-Z: DOS editors ended a text with it
+}  // namespace
+
+LogLineReader::LogLineReader(TextFiles& files, int fileNumber, size_t blockSize)
+    : files_(files), fileNumber_(fileNumber), blockSize_(blockSize == 0 ? 1 : blockSize) {
+  Resize(blockSize_);
+}
+
+void LogLineReader::DropLf() {
+  // The LF of a CR LF may come in the next block: wait for it to decide.
+  if (!dropLf_ || begin_ == end_) return;
+  if (buffer_[begin_] == '\n') ++begin_;
+  if (searched_ < begin_) searched_ = begin_;
+  dropLf_ = false;
+}
+
+bool LogLineReader::Next(std::string_view& line) {
+  while (!ended_) {
+    DropLf();
+    const std::string_view text(buffer_.get(), end_);
+    const size_t pos = LineEndOf(text, searched_);
+    if (pos < end_) {
+      line = text.substr(begin_, pos - begin_);
+      begin_ = searched_ = pos + 1;
+      dropLf_ = text[pos] == '\r';
+      return true;
+    }
+    searched_ = end_;
+    if (!Refill()) return TakeRest(line);
+  }
+  return false;
+}
+
+bool LogLineReader::NextLines(std::string_view& lines) {
+  while (!ended_) {
+    DropLf();
+    // The run ends with the last line end read so far.
+    const size_t last = LineStartOf(std::string_view(buffer_.get(), end_), searched_, end_);
+    if (last > searched_) {
+      lines = std::string_view(buffer_.get() + begin_, last - begin_);
+      begin_ = searched_ = last;
+      dropLf_ = buffer_[last - 1] == '\r';
+      return true;
+    }
+    searched_ = end_;
+    if (!Refill()) return TakeRest(lines);
+  }
+  return false;
+}
+
+bool LogLineReader::TakeRest(std::string_view& text) {
+  ended_ = true;
+  if (begin_ == end_) return false;
+  // A last line without a line end is a line all the same.
+  text = std::string_view(buffer_.get() + begin_, end_ - begin_);
+  begin_ = end_;
+  return true;
+}
+
+bool LogLineReader::Refill() {
+  if (textEnded_) return false;
+  const size_t kept = end_ - begin_;
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
+    searched_ -= begin_;
+    begin_ = 0;
+    end_ = kept;
+  }
+  if (kept == capacity_) {
+    // A line longer than the room: make room for it.
+    Resize(capacity_ * 2);
+  } else if (capacity_ > blockSize_ && kept <= blockSize_ / 2) {
+    // The long line is behind us: give its room back.
+    Resize(blockSize_);
+  }
+  char* room = buffer_.get() + end_;
+  size_t got = files_.ReadBlock(fileNumber_, room, capacity_ - end_);
+  if (got == 0) textEnded_ = true;
+  // Nothing after a Ctrl-Z is text: the block is cut there, once.
+  if (const void* stop = std::memchr(room, kEndOfText, got); stop != nullptr) {
+    got = static_cast<size_t>(static_cast<const char*>(stop) - room);
+    textEnded_ = true;
+  }
+  end_ += got;
+  return got > 0;
+}
+
+void LogLineReader::Resize(size_t capacity) {
+  std::unique_ptr<char[]> room(new char[capacity]);
+  if (end_ > 0) std::memcpy(room.get(), buffer_.get(), end_);
+  buffer_ = std::move(room);
+  capacity_ = capacity;
+}
+
+}  // namespace baudstat

@@ -1,0 +1,51 @@
+#pragma once
+// Cuts a text file into lines as it streams in large blocks. Lines are
+// looked at in place: what Next or NextLines gives stays valid until the
+// next call to either. CR LF, a lone LF and a lone CR each end a line;
+// Ctrl-Z ends the text.
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "files/text_files.h"
+
+namespace baudstat {
+
+inline constexpr size_t kLogBlockSize = size_t{1} << 20;
+
+class LogLineReader {
+ public:
+  LogLineReader(TextFiles& files, int fileNumber, size_t blockSize = kLogBlockSize);
+
+  // The next line without its line end; false at the end of the text.
+  bool Next(std::string_view& line);
+  // The next run of whole lines, each with its line end except perhaps the
+  // last line of the text; the lines are those Next would give, one by one.
+  // False at the end of the text.
+  bool NextLines(std::string_view& lines);
+  // The room the reader holds now, so that tests can see it shrink back.
+  size_t Capacity() const { return capacity_; }
+
+ private:
+  // Drops the LF of a CR LF whose CR ended the last line, once it is known.
+  void DropLf();
+  // Reads more of the text behind what is left; false when no more comes.
+  bool Refill();
+  void Resize(size_t capacity);
+  // What is left once no more text comes: the last line, if not empty.
+  bool TakeRest(std::string_view& text);
+
+  TextFiles& files_;
+  int fileNumber_;
+  size_t blockSize_;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
+  size_t begin_ = 0;        // start of the unread text
+  size_t end_ = 0;          // end of the text read so far
+  size_t searched_ = 0;     // [begin_, searched_) holds no line end
+  bool dropLf_ = false;     // a CR ended the last line: an LF next belongs to it
+  bool textEnded_ = false;  // the file's end or a Ctrl-Z was met: nothing more to read
+  bool ended_ = false;
+};
+
+}  // namespace baudstat

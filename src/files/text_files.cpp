@@ -1,0 +1,139 @@
+#include "files/text_files.h"
+
+#include "core/runtime_failure.h"
+
+namespace baudstat {
+
+namespace {
+// The runtime's own numbers for a file number that is not open, and for a
+// file used against the way it was opened: mistakes of the program, which
+// still end the run the way every failure does.
+constexpr int kBadFileNumber = 52;
+constexpr int kBadFileMode = 54;
+
+// Large enough that a report goes out in one write.
+constexpr size_t kWriteBufferSize = 64 * 1024;
+
+[[noreturn]] void RaiseHostError(HostError error) { throw RuntimeFailure(FailureNumberForErrno(error)); }
+}  // namespace
+
+struct TextFiles::OpenFile {
+  int handle = 0;
+  bool writing = false;
+  std::string pending;
+};
+
+TextFiles::TextFiles(FileSystem& files) : files_(files) {}
+
+TextFiles::~TextFiles() {
+  try {
+    CloseAll();
+  } catch (const RuntimeFailure&) {
+    // Nobody is left to tell; the files are closed all the same.
+  }
+}
+
+int TextFiles::Store(int handle, bool writing) {
+  auto file = std::make_unique<OpenFile>();
+  file->handle = handle;
+  file->writing = writing;
+  for (size_t slot = 0; slot < open_.size(); ++slot) {
+    if (open_[slot] == nullptr) {
+      open_[slot] = std::move(file);
+      return static_cast<int>(slot + 1);
+    }
+  }
+  open_.push_back(std::move(file));
+  return static_cast<int>(open_.size());
+}
+
+int TextFiles::OpenInput(const std::string& name) {
+  int handle = 0;
+  if (const HostError error = files_.OpenRead(ResolveDosName(files_, name), handle); error != 0) {
+    RaiseHostError(error);
+  }
+  return Store(handle, false);
+}
+
+int TextFiles::CreateOutput(const std::string& name) {
+  // An existing file that DOS would call by this name is the one replaced,
+  // so that no second file differing only in case appears beside it.
+  int handle = 0;
+  if (const HostError error = files_.Create(ResolveDosName(files_, name), handle); error != 0) {
+    RaiseHostError(error);
+  }
+  return Store(handle, true);
+}
+
+TextFiles::OpenFile& TextFiles::Lookup(int fileNumber) {
+  if (fileNumber < 1 || static_cast<size_t>(fileNumber) > open_.size() || open_[fileNumber - 1] == nullptr) {
+    throw RuntimeFailure(kBadFileNumber);
+  }
+  return *open_[fileNumber - 1];
+}
+
+size_t TextFiles::ReadBlock(int fileNumber, char* buffer, size_t size) {
+  OpenFile& file = Lookup(fileNumber);
+  if (file.writing) throw RuntimeFailure(kBadFileMode);
+  size_t got = 0;
+  if (const HostError error = files_.Read(file.handle, buffer, size, got); error != 0) RaiseHostError(error);
+  return got;
+}
+
+void TextFiles::Write(int fileNumber, std::string_view bytes) {
+  OpenFile& file = Lookup(fileNumber);
+  if (!file.writing) throw RuntimeFailure(kBadFileMode);
+  file.pending.append(bytes);
+  if (file.pending.size() >= kWriteBufferSize) Flush(file);
+}
+
+void TextFiles::Flush(OpenFile& file) {
+  if (file.pending.empty()) return;
+  // The bytes leave the buffer whatever the outcome: what the disk took is
+  // in the file, the rest is lost as it would be on a full disk.
+  std::string bytes;
+  bytes.swap(file.pending);
+  if (const HostError error = files_.Write(file.handle, bytes.data(), bytes.size()); error != 0) {
+    RaiseHostError(error);
+  }
+}
+
+void TextFiles::Close(int fileNumber) {
+  Lookup(fileNumber);
+  const std::unique_ptr<OpenFile> file = std::move(open_[fileNumber - 1]);
+  int failureNumber = 0;
+  try {
+    Flush(*file);
+  } catch (const RuntimeFailure& failed) {
+    failureNumber = failed.number;
+  }
+  const HostError closeError = files_.Close(file->handle);
+  if (failureNumber == 0 && closeError != 0) failureNumber = FailureNumberForErrno(closeError);
+  if (failureNumber != 0) throw RuntimeFailure(failureNumber);
+}
+
+void TextFiles::CloseAll() {
+  int firstFailure = 0;
+  for (size_t slot = 0; slot < open_.size(); ++slot) {
+    if (open_[slot] == nullptr) continue;
+    try {
+      Close(static_cast<int>(slot + 1));
+    } catch (const RuntimeFailure& failed) {
+      if (firstFailure == 0) firstFailure = failed.number;
+    }
+  }
+  open_.clear();
+  if (firstFailure != 0) throw RuntimeFailure(firstFailure);
+}
+
+bool TextFiles::IsOpen(int fileNumber) const {
+  return fileNumber >= 1 && static_cast<size_t>(fileNumber) <= open_.size() && open_[fileNumber - 1] != nullptr;
+}
+
+int TextFiles::OpenCount() const {
+  int count = 0;
+  for (const auto& file : open_) count += file != nullptr ? 1 : 0;
+  return count;
+}
+
+}  // namespace baudstat

@@ -1,0 +1,183 @@
+#include "host/host_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+namespace baudstat {
+
+namespace {
+
+EntryKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::kFile;
+  if (S_ISDIR(mode)) return EntryKind::kDirectory;
+  return EntryKind::kOther;
+}
+
+EntryKind KindOfDirent(int directoryFd, const dirent& entry) {
+  switch (entry.d_type) {
+    case DT_REG:
+      return EntryKind::kFile;
+    case DT_DIR:
+      return EntryKind::kDirectory;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+      // A link counts as what it points at, as Kind sees it; a dangling one
+      // is neither file nor directory.
+      struct stat status {};
+      if (::fstatat(directoryFd, entry.d_name, &status, 0) != 0) return EntryKind::kOther;
+      return KindOfMode(status.st_mode);
+    }
+    default:
+      return EntryKind::kOther;
+  }
+}
+
+}  // namespace
+
+HostFileSystem::~HostFileSystem() {
+  for (const auto& [handle, fd] : descriptors_) ::close(fd);
+}
+
+std::string HostFileSystem::CurrentDirectory() {
+  std::string buffer(256, '\0');
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::string();
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(buffer.find('\0'));
+  return buffer;
+}
+
+HostError HostFileSystem::ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) {
+  entries.clear();
+  DIR* stream = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (stream == nullptr) return errno;
+  HostError error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    entries.push_back(DirEntry{name, KindOfDirent(::dirfd(stream), *entry), name[0] == '.'});
+  }
+  ::closedir(stream);
+  if (error != 0) entries.clear();
+  return error;
+}
+
+HostError HostFileSystem::Kind(const std::string& path, EntryKind& kind) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return errno;
+  kind = KindOfMode(status.st_mode);
+  return 0;
+}
+
+HostError HostFileSystem::OpenRegular(const std::string& path, int flags, int& handle) {
+  // O_NONBLOCK makes the open itself return at once for a FIFO without a
+  // writer (or reader); the descriptor is dropped again unless it is a
+  // regular file, where the flag means nothing and is cleared anyway.
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const HostError error = errno;
+    // A FIFO without a reader refuses a writer with ENXIO; it is no drive.
+    struct stat status {};
+    if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return EINVAL;
+    return error;
+  }
+  struct stat status {};
+  HostError error = 0;
+  if (::fstat(fd, &status) != 0) {
+    error = errno;
+  } else if (S_ISDIR(status.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(status.st_mode)) {
+    error = EINVAL;
+  } else {
+    const int statusFlags = ::fcntl(fd, F_GETFL);
+    if (statusFlags < 0 || ::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) < 0) error = errno;
+  }
+  if (error != 0) {
+    ::close(fd);
+    return error;
+  }
+  handle = nextHandle_++;
+  descriptors_[handle] = fd;
+  return 0;
+}
+
+HostError HostFileSystem::OpenRead(const std::string& path, int& handle) {
+  return OpenRegular(path, O_RDONLY, handle);
+}
+
+HostError HostFileSystem::Create(const std::string& path, int& handle) {
+  return OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC, handle);
+}
+
+int HostFileSystem::Descriptor(int handle) const {
+  const auto found = descriptors_.find(handle);
+  return found == descriptors_.end() ? -1 : found->second;
+}
+
+HostError HostFileSystem::Read(int handle, char* buffer, size_t wanted, size_t& got) {
+  got = 0;
+  const int fd = Descriptor(handle);
+  if (fd < 0) return EBADF;
+  while (got < wanted) {
+    const ssize_t n = ::read(fd, buffer + got, wanted - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+HostError HostFileSystem::Write(int handle, const char* data, size_t size) {
+  const int fd = Descriptor(handle);
+  if (fd < 0) return EBADF;
+  size_t written = 0;
+  while (written < size) {
+    const ssize_t n = ::write(fd, data + written, size - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;  // no progress, and no reason given
+    written += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+HostError HostFileSystem::Seek(int handle, uint64_t offset) {
+  const int fd = Descriptor(handle);
+  if (fd < 0) return EBADF;
+  if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return EINVAL;
+  if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+  return 0;
+}
+
+HostError HostFileSystem::Close(int handle) {
+  const int fd = Descriptor(handle);
+  if (fd < 0) return EBADF;
+  descriptors_.erase(handle);
+  // Linux releases the descriptor even when close is interrupted, so EINTR
+  // is no failure and must not lead to a second close.
+  if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+}  // namespace baudstat

@@ -1,0 +1,41 @@
+#pragma once
+// The host's own files, through POSIX calls. Opening never waits: a FIFO, a
+// device or a socket is refused rather than read from or written to.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files/file_system.h"
+
+namespace baudstat {
+
+class HostFileSystem : public FileSystem {
+ public:
+  HostFileSystem() = default;
+  ~HostFileSystem() override;
+  HostFileSystem(const HostFileSystem&) = delete;
+  HostFileSystem& operator=(const HostFileSystem&) = delete;
+
+  // Empty when the host cannot tell (the directory was removed under us).
+  std::string CurrentDirectory() override;
+  HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) override;
+  HostError Kind(const std::string& path, EntryKind& kind) override;
+  HostError OpenRead(const std::string& path, int& handle) override;
+  HostError Create(const std::string& path, int& handle) override;
+  HostError Read(int handle, char* buffer, size_t wanted, size_t& got) override;
+  HostError Write(int handle, const char* data, size_t size) override;
+  HostError Seek(int handle, uint64_t offset) override;
+  HostError Close(int handle) override;
+
+  int OpenCount() const { return static_cast<int>(descriptors_.size()); }
+
+ private:
+  HostError OpenRegular(const std::string& path, int flags, int& handle);
+  int Descriptor(int handle) const;
+  // Handles are our own numbers, so a stray one can never reach a
+  // descriptor the program did not open (standard input, say).
+  std::map<int, int> descriptors_;
+  int nextHandle_ = 1;
+};
+
+}  // namespace baudstat

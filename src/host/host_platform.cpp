@@ -1,0 +1,113 @@
+#include "host/host_platform.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "core/cp437.h"
+#include "host/host_clock.h"
+#include "host/plain_display.h"
+#include "host/stream_keyboard.h"
+#include "host/terminal_display.h"
+#include "host/terminal_keyboard.h"
+#include "host/terminal_signals.h"
+#include "host/terminal_speaker.h"
+#include "host/terminal_video.h"
+#include "host/host_file_system.h"
+
+namespace baudstat {
+
+namespace {
+Environment HostEnvironment(std::string commandLine) {
+  Environment environment;
+  if (const char* path = std::getenv("PATH")) environment.path = path;
+  environment.commandLine = std::move(commandLine);
+  return environment;
+}
+}  // namespace
+
+struct HostPlatform::Parts {
+  // Built in this order and torn down in the reverse one, so the terminal's
+  // mode and screen are given back before the signal handlers go.
+  std::unique_ptr<TerminalSignals> signals;
+  std::unique_ptr<TextScreen> screen;
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Keyboard> keyboard;
+  std::unique_ptr<VideoSource> video;
+  HostFileSystem files;
+  std::unique_ptr<Display> display;
+  std::unique_ptr<Speaker> speaker;
+  std::unique_ptr<Platform> platform;
+  TerminalKeyboard* terminalKeyboard = nullptr;
+
+  void BuildTerminal();
+  void BuildPlain();
+};
+
+// Standard output a terminal: the framed display drawn on it, real pauses,
+// the bell, and keys from the terminal when standard input is one too.
+void HostPlatform::Parts::BuildTerminal() {
+  const char* term = std::getenv("TERM");
+  const bool colour = ColourWanted(std::getenv("NO_COLOR"), term);
+  const TerminalSize size = QueryTerminalSize(STDOUT_FILENO);
+  signals = std::make_unique<TerminalSignals>();
+  screen = std::make_unique<TextScreen>(size.rows);
+  clock = std::make_unique<HostClock>();
+  if (isatty(STDIN_FILENO)) {
+    auto terminalKeys = std::make_unique<TerminalKeyboard>(STDIN_FILENO, signals.get());
+    terminalKeyboard = terminalKeys.get();
+    keyboard = std::move(terminalKeys);
+  } else {
+    keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO);
+  }
+  video = std::make_unique<TerminalVideo>(size, colour);
+  auto terminalDisplay = std::make_unique<TerminalDisplay>(*screen, STDOUT_FILENO, size, colour, signals.get());
+  if (terminalKeyboard != nullptr) {
+    terminalKeyboard->OnInterrupted([shown = terminalDisplay.get()] { shown->Flush(); });
+  }
+  speaker = std::make_unique<TerminalSpeaker>(*terminalDisplay, IsLinuxConsole(term));
+  display = std::move(terminalDisplay);
+}
+
+// Standard output not a terminal: no control sequences, no waiting, no
+// sound, and the final screen printed as plain text.
+void HostPlatform::Parts::BuildPlain() {
+  screen = std::make_unique<TextScreen>(25);
+  // Nobody watches: time moves only as the program reads and sleeps on it,
+  // so pauses take no real time.
+  clock = std::make_unique<SteppedClock>(LocalHundredthsSinceMidnight());
+  keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO);
+  auto memoryVideo = std::make_unique<FixedVideo>();
+  memoryVideo->facts.rows = 25;
+  memoryVideo->facts.colour = ColourWanted(std::getenv("NO_COLOR"), std::getenv("TERM"));
+  video = std::move(memoryVideo);
+  display = std::make_unique<PlainDisplay>(*screen, STDOUT_FILENO);
+  speaker = std::make_unique<SilentSpeaker>();
+}
+
+HostPlatform::HostPlatform(std::string commandLine) : parts_(std::make_unique<Parts>()) {
+  if (isatty(STDOUT_FILENO)) {
+    parts_->BuildTerminal();
+  } else {
+    parts_->BuildPlain();
+  }
+  parts_->platform = std::make_unique<Platform>(*parts_->screen, *parts_->keyboard, *parts_->clock, *parts_->speaker,
+                                                *parts_->video, parts_->files, *parts_->display,
+                                                HostEnvironment(std::move(commandLine)));
+}
+
+HostPlatform::~HostPlatform() = default;
+
+Platform& HostPlatform::platform() { return *parts_->platform; }
+
+void HostPlatform::Finish(int exitStatus, const std::string& diagnostic) {
+  parts_->display->Restore();
+  if (parts_->terminalKeyboard != nullptr) parts_->terminalKeyboard->RestoreMode();
+  if (exitStatus != 0 && !diagnostic.empty()) {
+    // The text may hold bytes of a configuration file: show them as glyphs.
+    const std::string line = "baudstat: " + Cp437ToUtf8(diagnostic) + "\n";
+    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+  }
+}
+
+}  // namespace baudstat

@@ -1,0 +1,29 @@
+#pragma once
+// The platform of the machine the program runs on. It decides once whether
+// standard output is a terminal; without one there are no control sequences,
+// no waiting and no sound, and the final screen is printed as plain text.
+#include <memory>
+#include <string>
+
+#include "console/platform.h"
+
+namespace baudstat {
+
+class HostPlatform {
+ public:
+  explicit HostPlatform(std::string commandLine);
+  ~HostPlatform();
+  HostPlatform(const HostPlatform&) = delete;
+  HostPlatform& operator=(const HostPlatform&) = delete;
+
+  Platform& platform();
+  // Gives the terminal back (idempotent) and writes the diagnostic of a
+  // failed run to standard error.
+  void Finish(int exitStatus, const std::string& diagnostic);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace baudstat

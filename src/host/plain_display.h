@@ -1,0 +1,36 @@
+#pragma once
+// The display when standard output is not a terminal: nothing while the
+// program runs, and at its end the final screen as plain UTF-8 text, one line
+// per row with trailing blanks removed.
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+
+#include "console/display.h"
+#include "console/text_screen.h"
+
+namespace baudstat {
+
+class PlainDisplay : public Display {
+ public:
+  // While it lives, a reader that has gone away (`baudstat ALL | head -n 1`)
+  // makes writes fail instead of ending the run by SIGPIPE: the report is
+  // written by then, and the exit status must still say how the run went.
+  PlainDisplay(const TextScreen& screen, int fileDescriptor);
+  ~PlainDisplay() override;
+  PlainDisplay(const PlainDisplay&) = delete;
+  PlainDisplay& operator=(const PlainDisplay&) = delete;
+  void Restore() override;
+
+ private:
+  const TextScreen& screen_;
+  int fd_;
+  bool printed_ = false;
+  struct sigaction previousPipe_ {};
+};
+
+// The screen as plain UTF-8 lines; trailing blank rows are left out.
+std::string PlainScreenText(const TextScreen& screen);
+
+}  // namespace baudstat

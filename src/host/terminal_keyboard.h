@@ -1,0 +1,65 @@
+#pragma once
+// The keyboard of a terminal, as the PC BIOS would give it: each key its
+// character and scan code. The terminal is held in non-canonical mode
+// without echo for the object's life; signals stay on, so Ctrl-C still
+// ends the program.
+#include <termios.h>
+
+#include <cstddef>
+#include <optional>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/keyboard.h"
+
+namespace baudstat {
+
+class TerminalSignals;
+
+struct DecodedKey {
+  Key key;
+  size_t length = 0;  // bytes of input the key took
+};
+
+// Decodes the key at the start of `input` (not empty). Gives nothing when
+// the bytes so far may be the start of a longer sequence and `moreMayFollow`
+// is set; without it, what cannot be completed is taken as it stands (a
+// lone Esc is the Esc key). Sequences the program has no key for give
+// character 0 and scan code 0, which the program ignores.
+std::optional<DecodedKey> DecodeKey(std::string_view input, bool moreMayFollow);
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  // How long an Esc waits for the rest of an escape sequence.
+  static constexpr int kEscapeTimeoutMilliseconds = 50;
+
+  // `signals` (may be null) learns the mode to put back.
+  TerminalKeyboard(int fileDescriptor, TerminalSignals* signals);
+  ~TerminalKeyboard() override;
+  TerminalKeyboard(const TerminalKeyboard&) = delete;
+  TerminalKeyboard& operator=(const TerminalKeyboard&) = delete;
+
+  Key ReadKey() override;
+  bool KeyWaiting() override;
+  // Puts the terminal's own mode back; idempotent.
+  void RestoreMode();
+  // Called when a signal interrupts the wait for a key (the program going on
+  // after Ctrl-Z, say), so the screen can be brought up to date meanwhile.
+  void OnInterrupted(std::function<void()> interrupted) { interrupted_ = std::move(interrupted); }
+
+ private:
+  // Reads what is there, waiting up to `timeoutMilliseconds` (-1: forever);
+  // false when nothing came.
+  bool Fill(int timeoutMilliseconds);
+
+  int fd_;
+  TerminalSignals* signals_;
+  termios saved_{};
+  bool raw_ = false;
+  bool ended_ = false;
+  std::string pending_;
+  std::function<void()> interrupted_;
+};
+
+}  // namespace baudstat

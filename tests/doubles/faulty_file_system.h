@@ -1,0 +1,74 @@
+#pragma once
+// A file system that fails on purpose, so that tests reach every failure
+// path without root tricks. It passes each call on to the file system it
+// wraps unless a fault in its table applies. A fault names the operation,
+// a DOS pattern for the last component of the path (case-insensitive; "*"
+// for any), the host error to give, and for reads and writes the number of
+// bytes that still succeed (over all matching files together) before the
+// error comes. A write that crosses that limit hands its first bytes on, as
+// a full disk takes what fits.
+#include <cerrno>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files/file_system.h"
+
+namespace baudstat {
+
+enum class FaultyOperation { kList, kKind, kOpenRead, kCreate, kRead, kWrite, kSeek, kClose };
+
+struct Fault {
+  FaultyOperation operation = FaultyOperation::kOpenRead;
+  std::string pattern = "*";
+  HostError error = 0;
+  uint64_t bytesFirst = 0;  // reads and writes only
+};
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  void Add(Fault fault) { faults_.push_back(Entry{std::move(fault), 0}); }
+  // The common faults by name.
+  void RefuseOpen(const std::string& pattern, HostError error);
+  void RefuseCreate(const std::string& pattern, HostError error);
+  void DiskFullAfter(uint64_t bytes, HostError error = ENOSPC);
+  void ReadErrorAfter(const std::string& pattern, uint64_t bytes, HostError error = EIO);
+  void FailClose(const std::string& pattern, HostError error);
+  void FailListing(HostError error);
+  // A drive that fails: listing it and looking up any name on it.
+  void FailDrive(HostError error);
+  void Clear() { faults_.clear(); }
+
+  // How many calls a fault has failed, over all faults.
+  int FaultsGiven() const { return faultsGiven_; }
+
+  std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
+  HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) override;
+  HostError Kind(const std::string& path, EntryKind& kind) override;
+  HostError OpenRead(const std::string& path, int& handle) override;
+  HostError Create(const std::string& path, int& handle) override;
+  HostError Read(int handle, char* buffer, size_t wanted, size_t& got) override;
+  HostError Write(int handle, const char* data, size_t size) override;
+  HostError Seek(int handle, uint64_t offset) override;
+  HostError Close(int handle) override;
+
+ private:
+  struct Entry {
+    Fault fault;
+    uint64_t bytesDone = 0;
+  };
+  // The first fault for the operation whose pattern matches the name.
+  Entry* Match(FaultyOperation operation, const std::string& path);
+  HostError Give(HostError error);
+  std::string NameOf(int handle) const;
+
+  FileSystem& inner_;
+  std::vector<Entry> faults_;
+  std::map<int, std::string> names_;  // open handles and the paths they came from
+  int faultsGiven_ = 0;
+};
+
+}  // namespace baudstat

@@ -1,0 +1,68 @@
+#pragma once
+// Files in memory for tests: a tree under "/" with a settable current
+// directory. Names are case-sensitive, as on the host, so that the DOS
+// lookup is put to the test. An entry of kind kOther stands in for a FIFO or
+// a device: it is listed, but opening it is refused.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files/file_system.h"
+
+namespace baudstat {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  MemoryFileSystem();
+
+  // Each of these makes the missing directories above the path.
+  void AddFile(const std::string& path, const std::string& contents);
+  void AddDirectory(const std::string& path);
+  void AddOther(const std::string& path);
+  void Remove(const std::string& path);
+  // The directory must exist (it is made when it does not).
+  void SetCurrentDirectory(const std::string& path);
+
+  bool Exists(const std::string& path) const;
+  // The bytes of a file; empty when there is none.
+  std::string Contents(const std::string& path) const;
+  int OpenCount() const { return static_cast<int>(open_.size()); }
+
+  std::string CurrentDirectory() override { return current_; }
+  HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) override;
+  HostError Kind(const std::string& path, EntryKind& kind) override;
+  HostError OpenRead(const std::string& path, int& handle) override;
+  HostError Create(const std::string& path, int& handle) override;
+  HostError Read(int handle, char* buffer, size_t wanted, size_t& got) override;
+  HostError Write(int handle, const char* data, size_t size) override;
+  HostError Seek(int handle, uint64_t offset) override;
+  HostError Close(int handle) override;
+
+ private:
+  struct Node {
+    EntryKind kind = EntryKind::kFile;
+    std::string contents;
+  };
+  struct OpenNode {
+    std::string path;
+    uint64_t position = 0;
+    bool writing = false;
+  };
+
+  // The absolute path without ".", ".." or repeated slashes.
+  std::string Normalise(const std::string& path) const;
+  // ENOENT or ENOTDIR when the directories above the path don't lead to it.
+  HostError CheckParents(const std::string& absolute) const;
+  HostError Find(const std::string& path, std::string& absolute) const;
+  void MakeParents(const std::string& absolute);
+  void AddNode(const std::string& path, EntryKind kind);
+  HostError OpenAs(int handle, bool writing, OpenNode*& open);
+  int Register(const std::string& absolute, bool writing);
+
+  std::map<std::string, Node> nodes_;
+  std::map<int, OpenNode> open_;
+  std::string current_ = "/";
+  int nextHandle_ = 3;
+};
+
+}  // namespace baudstat

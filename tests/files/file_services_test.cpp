@@ -1,0 +1,547 @@
+// The DOS file and directory services over the in-memory file system, with
+// faults injected where a drive or a disk has to fail.
+#include "files/file_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "doubles/faulty_file_system.h"
+#include "doubles/memory_file_system.h"
+#include "core/runtime_failure.h"
+
+namespace baudstat {
+namespace {
+
+// What the program passes for a text answer: 67 blanks.
+std::string Blanks() { return std::string(67, ' '); }
+
+std::string WithNul(const std::string& text) { return text + '\0'; }
+
+// A board in /bbs, the current directory, with its logs and the
+// configuration in /wildcat.
+class FileServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    inner.AddFile("/bbs/ACTIVITY.1", "");
+    inner.AddFile("/bbs/activity.2", "");
+    inner.AddFile("/bbs/Activity.10", "");
+    inner.AddDirectory("/bbs/ACTIVITY.5");
+    inner.AddFile("/bbs/.activity.6", "");
+    inner.AddOther("/bbs/activity.pipe");
+    inner.AddFile("/bbs/logs/activity.9", "");
+    inner.AddFile("/wildcat/MakeWild.Dat", std::string(1000, 'w'));
+    inner.AddDirectory("/usr/dos");
+    inner.SetCurrentDirectory("/bbs");
+  }
+
+  int16_t Count(const std::string& specification) {
+    int16_t count = -1;
+    services.FileCount(specification, count);
+    return count;
+  }
+
+  // Opens and gives the handle, or 0 with the ECode left in lastECode.
+  int16_t Open(const std::string& name) {
+    int16_t operation = 0;
+    int16_t access = 0;
+    int16_t attributes = 0;
+    int16_t handle = 0;
+    services.FileHandleOp(operation, WithNul(name), access, attributes, handle, lastECode);
+    return handle;
+  }
+
+  int16_t CloseHandle(int16_t handle) {
+    int16_t operation = 0;
+    int16_t access = 0;
+    int16_t attributes = 0;
+    int16_t eCode = -1;
+    services.FileHandleOp(operation, std::string(), access, attributes, handle, eCode);
+    return eCode;
+  }
+
+  struct BlockRead {
+    std::string buffer;
+    int16_t count;
+    int16_t eCode;
+  };
+  // FileBlockRead of `count` bytes into a buffer of `size` blanks.
+  BlockRead ReadBlock(int16_t handle, int32_t offset, size_t size, int16_t count) {
+    BlockRead result{std::string(size, ' '), count, -1};
+    int16_t operation = 0;
+    services.FileBlockRead(handle, operation, offset, result.buffer, result.count, result.eCode);
+    return result;
+  }
+
+  MemoryFileSystem inner;
+  FaultyFileSystem files{inner};
+  Environment environment;
+  FileServices services{files, environment};
+  int16_t lastECode = -1;
+};
+
+// --- FileCount ---
+
+struct CountCase {
+  const char* specification;
+  int16_t expected;
+};
+
+class FileCountCases : public FileServicesTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(FileCountCases, CountsEveryMatchingEntry) {
+  EXPECT_EQ(Count(WithNul(GetParam().specification)), GetParam().expected) << GetParam().specification;
+}
+
+TEST_F(FileServicesTest, FileCountTakesAFileNameWithOrWithoutItsNul) {
+  EXPECT_EQ(Count("ACTIVITY.1"), 1);
+  EXPECT_EQ(Count(WithNul("ACTIVITY.1")), 1);
+  EXPECT_EQ(Count(WithNul("ACTIVITY.1") + '\0'), 0);  // only one NUL is the end
+  EXPECT_EQ(Count(""), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileNames, FileCountCases,
+    ::testing::Values(CountCase{"ACTIVITY.1", 1}, CountCase{"activity.1", 1},  // any case
+                      CountCase{"ACTIVITY.2", 1}, CountCase{"ACTIVITY.5", 1},  // a directory
+                      CountCase{".ACTIVITY.6", 1},                               // a hidden file
+                      CountCase{"*.6", 1},
+                      CountCase{"ACTIVITY.?", 3},       // .1 .2 .5
+                      CountCase{"ACTIVITY.*", 5},       // .1 .2 .5 .10 .pipe
+                      CountCase{"*.*", 7},
+                      CountCase{"/bbs/ACTIVITY.10", 1}, CountCase{"logs/ACTIVITY.9", 1},
+                      CountCase{"../wildcat/MAKEWILD.DAT", 1},
+                      CountCase{"ACTIVITY.3", 0},
+                      CountCase{"/nowhere/ACTIVITY.1", 0},  // no such directory
+                      CountCase{"ACTIVITY.1/X", 0},         // a file is no directory
+                      CountCase{"logs/", 0}, CountCase{"", 0}));
+
+TEST_F(FileServicesTest, OneNameCountsOnceWhateverTheCasesBesideIt) {
+  inner.AddFile("/bbs/ACTIVITY.3", "");
+  inner.AddFile("/bbs/activity.3", "");
+  inner.AddFile("/bbs/Activity.4", "");
+  inner.AddFile("/bbs/ACTIVITY.4", "");
+  EXPECT_EQ(Count(WithNul("ACTIVITY.3")), 1);
+  EXPECT_EQ(Count(WithNul("aCTIVITY.4")), 1);
+  EXPECT_EQ(Count(WithNul("ACTIVITY.[34]")), 0);
+  EXPECT_EQ(Count(WithNul("ACTIVITY.?")), 7);  // wildcards count every entry
+}
+
+TEST_F(FileServicesTest, ExactNameIsFoundWithoutListingTheDirectory) {
+  files.FailListing(EIO);
+  EXPECT_EQ(Count(WithNul("ACTIVITY.1")), 1);
+  int16_t count = 42;
+  // Any other spelling needs the listing, and so meets the failure.
+  EXPECT_THROW(services.FileCount(WithNul("activity.1"), count), RuntimeFailure);
+  EXPECT_EQ(count, 42);
+}
+
+struct DeviceFailureCase {
+  HostError error;
+  int failureNumber;
+};
+
+class FileCountDeviceFailures : public FileServicesTest, public ::testing::WithParamInterface<DeviceFailureCase> {};
+
+TEST_P(FileCountDeviceFailures, AreRunTimeFailures) {
+  files.FailDrive(GetParam().error);
+  int16_t count = 42;
+  try {
+    services.FileCount(WithNul("ACTIVITY.1"), count);
+    ADD_FAILURE() << "no failure raised";
+  } catch (const RuntimeFailure& failed) {
+    EXPECT_EQ(failed.number, GetParam().failureNumber);
+  }
+  EXPECT_EQ(count, 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FileCountDeviceFailures,
+                         ::testing::Values(DeviceFailureCase{ENOMEDIUM, failure::kDiskNotReady},
+                                           DeviceFailureCase{EMEDIUMTYPE, failure::kMediaError},
+                                           DeviceFailureCase{EIO, failure::kDeviceIo},
+                                           DeviceFailureCase{EACCES, failure::kPermissionDenied}));
+
+// --- DirectoryOp ---
+
+struct DirectoryCase {
+  const char* current;
+  const char* answer;
+};
+
+class DirectoryOpCases : public FileServicesTest, public ::testing::WithParamInterface<DirectoryCase> {};
+
+TEST_P(DirectoryOpCases, WritesThePathInPlaceWithoutItsLeadingSlash) {
+  inner.SetCurrentDirectory(GetParam().current);
+  int16_t operation = 1;
+  int16_t drive = 0;
+  std::string path = Blanks();
+  int16_t eCode = -1;
+  services.DirectoryOp(operation, drive, path, eCode);
+  const std::string answer = GetParam().answer;
+  EXPECT_EQ(eCode, ecode::kSuccess);
+  EXPECT_EQ(drive, kHostDrive);
+  ASSERT_EQ(path.size(), Blanks().size());
+  EXPECT_EQ(path, answer + '\0' + Blanks().substr(answer.size() + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, DirectoryOpCases,
+                         ::testing::Values(DirectoryCase{"/", ""}, DirectoryCase{"/bbs", "bbs"},
+                                           DirectoryCase{"/home/sysop/wc4", "home/sysop/wc4"}));
+
+TEST_F(FileServicesTest, DirectoryOpWithEmptyStorageMakesNoAnswerButSetsTheDrive) {
+  int16_t operation = 1;
+  int16_t drive = 0;
+  std::string path;
+  int16_t eCode = -1;
+  services.DirectoryOp(operation, drive, path, eCode);
+  EXPECT_EQ(eCode, ecode::kSuccess);
+  EXPECT_EQ(drive, kHostDrive);
+  EXPECT_TRUE(path.empty());
+}
+
+TEST_F(FileServicesTest, DirectoryOpGrowsShortStorageForALongHostPath) {
+  const std::string deep = "/" + std::string(100, 'd') + "/wc";
+  inner.SetCurrentDirectory(deep);
+  int16_t operation = 1;
+  int16_t drive = 0;
+  std::string path = Blanks();
+  int16_t eCode = -1;
+  services.DirectoryOp(operation, drive, path, eCode);
+  EXPECT_EQ(eCode, ecode::kSuccess);
+  EXPECT_EQ(path, deep.substr(1) + '\0');
+}
+
+TEST_F(FileServicesTest, DirectoryOpOfAnotherDriveFailsAndStillSetsTheDrive) {
+  int16_t operation = 1;
+  int16_t drive = 1;  // A:
+  std::string path = Blanks();
+  int16_t eCode = -1;
+  services.DirectoryOp(operation, drive, path, eCode);
+  EXPECT_EQ(eCode, ecode::kInvalidDrive);
+  EXPECT_EQ(drive, kHostDrive);
+  EXPECT_EQ(path, Blanks());
+}
+
+// --- PathSearch ---
+
+struct PathCase {
+  const char* what;
+  std::optional<std::string> path;
+  int16_t eCode;
+  const char* answer;  // the directory written, when found
+};
+
+class PathSearchCases : public FileServicesTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(PathSearchCases, SearchesPathEntriesInOrder) {
+  const PathCase& c = GetParam();
+  environment.path = c.path;
+  int16_t attributes = 0;
+  std::string directory = Blanks();
+  int16_t eCode = -1;
+  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  EXPECT_EQ(eCode, c.eCode) << c.what;
+  const std::string answer = c.answer;
+  const std::string expected = c.eCode == ecode::kSuccess ? answer + '\0' + Blanks().substr(answer.size() + 1) : Blanks();
+  EXPECT_EQ(directory, expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathSearchCases,
+    ::testing::Values(
+        PathCase{"trailing slash kept", "/usr/dos:/wildcat/", ecode::kSuccess, "/wildcat/"},
+        PathCase{"no trailing slash added", "/usr/dos:/wildcat", ecode::kSuccess, "/wildcat"},
+        PathCase{"missing entries move on", "/nowhere:/bbs/ACTIVITY.1:/wildcat", ecode::kSuccess, "/wildcat"},
+        PathCase{"relative entry as written", "../wildcat", ecode::kSuccess, "../wildcat"},
+        PathCase{"found before a trailing empty entry", "/wildcat:", ecode::kSuccess, "/wildcat"},
+        PathCase{"empty entry ends the search", "/usr/dos::/wildcat", ecode::kFileNotFound, ""},
+        PathCase{"leading empty entry", ":/wildcat", ecode::kFileNotFound, ""},
+        PathCase{"not on the path", "/usr/dos", ecode::kFileNotFound, ""},
+        PathCase{"empty path", "", ecode::kFileNotFound, ""},
+        PathCase{"no path", std::nullopt, ecode::kFileNotFound, ""},
+        PathCase{"DOS separators are not the host's", "/usr/dos;/wildcat", ecode::kFileNotFound, ""}));
+
+TEST_F(FileServicesTest, PathSearchLooksInTheCurrentDirectoryFirst) {
+  inner.AddFile("/bbs/makewild.dat", "here");
+  environment.path = "/wildcat";
+  int16_t attributes = 0;
+  std::string directory = Blanks();
+  int16_t eCode = -1;
+  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  EXPECT_EQ(eCode, ecode::kSuccess);
+  EXPECT_EQ(directory, '\0' + Blanks().substr(1));
+}
+
+TEST_F(FileServicesTest, PathSearchFollowsTheHostsSeparatorChoice) {
+  environment.path = "/usr/dos;/wildcat/";
+  environment.pathSeparator = ';';
+  int16_t attributes = 0;
+  std::string directory = Blanks();
+  int16_t eCode = -1;
+  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  EXPECT_EQ(eCode, ecode::kSuccess);
+  EXPECT_EQ(directory.substr(0, 10), std::string("/wildcat/") + '\0');
+}
+
+struct AttributeCase {
+  const char* what;
+  const char* name;
+  int16_t attributes;
+  int16_t eCode;
+};
+
+class PathSearchAttributes : public FileServicesTest, public ::testing::WithParamInterface<AttributeCase> {};
+
+TEST_P(PathSearchAttributes, FindOnlyWhatTheAttributesSelect) {
+  int16_t attributes = GetParam().attributes;
+  std::string directory = Blanks();
+  int16_t eCode = -1;
+  services.PathSearch(WithNul(GetParam().name), attributes, directory, eCode);
+  EXPECT_EQ(eCode, GetParam().eCode) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, PathSearchAttributes,
+                         ::testing::Values(AttributeCase{"ordinary file", "ACTIVITY.1", 0, ecode::kSuccess},
+                                           AttributeCase{"directory", "ACTIVITY.5", 0, ecode::kFileNotFound},
+                                           AttributeCase{"directory asked for", "ACTIVITY.5", 0x10, ecode::kSuccess},
+                                           AttributeCase{"hidden file", ".ACTIVITY.6", 0, ecode::kFileNotFound},
+                                           AttributeCase{"hidden asked for", ".ACTIVITY.6", 0x02, ecode::kSuccess},
+                                           AttributeCase{"FIFO", "ACTIVITY.PIPE", 0x16, ecode::kFileNotFound},
+                                           AttributeCase{"empty name", "", 0, ecode::kFileNotFound}));
+
+TEST_F(FileServicesTest, PathSearchSkipsADirectoryOfTheNameAlongThePath) {
+  inner.AddDirectory("/usr/dos/MAKEWILD.DAT");
+  environment.path = "/usr/dos:/wildcat";
+  int16_t attributes = 0;
+  std::string directory = Blanks();
+  int16_t eCode = -1;
+  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  EXPECT_EQ(eCode, ecode::kSuccess);
+  EXPECT_EQ(directory.substr(0, 9), std::string("/wildcat") + '\0');
+}
+
+TEST_F(FileServicesTest, PathSearchGrowsShortStorageForALongEntry) {
+  const std::string entry = "/" + std::string(80, 'p');
+  inner.AddFile(entry + "/makewild.dat", "");
+  environment.path = entry;
+  int16_t attributes = 0;
+  std::string directory = Blanks();
+  int16_t eCode = -1;
+  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  EXPECT_EQ(eCode, ecode::kSuccess);
+  EXPECT_EQ(directory, entry + '\0');
+}
+
+TEST_F(FileServicesTest, PathSearchWithADeadDriveOnThePathMovesOn) {
+  files.Add(Fault{FaultyOperation::kList, "dos", ENOMEDIUM, 0});
+  environment.path = "/usr/dos:/wildcat";
+  int16_t attributes = 0;
+  std::string directory = Blanks();
+  int16_t eCode = -1;
+  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  EXPECT_EQ(eCode, ecode::kSuccess);
+  EXPECT_EQ(files.FaultsGiven(), 1);
+}
+
+// --- FileHandleOp and FileBlockRead ---
+
+TEST_F(FileServicesTest, ReadsAWholeSmallFileThenNothing) {
+  const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
+  ASSERT_EQ(lastECode, ecode::kSuccess);
+  EXPECT_GT(handle, 0);
+  const BlockRead whole = ReadBlock(handle, 0, 1280, 1280);
+  EXPECT_EQ(whole.eCode, ecode::kSuccess);
+  EXPECT_EQ(whole.count, 1000);
+  EXPECT_EQ(whole.buffer, std::string(1000, 'w') + std::string(280, ' '));
+  const BlockRead atTheEnd = ReadBlock(handle, 0, 1280, 1280);
+  EXPECT_EQ(atTheEnd.eCode, ecode::kSuccess);
+  EXPECT_EQ(atTheEnd.count, 0);
+  EXPECT_EQ(CloseHandle(handle), ecode::kSuccess);
+  EXPECT_EQ(inner.OpenCount(), 0);
+}
+
+TEST_F(FileServicesTest, OffsetZeroReadsOnAndANonZeroOffsetSeeks) {
+  inner.AddFile("/bbs/DATA", "0123456789");
+  const int16_t handle = Open("DATA");
+  ASSERT_EQ(lastECode, ecode::kSuccess);
+  int16_t eCode = -1;
+  auto read = [&](int32_t offset, int16_t count) {
+    const BlockRead block = ReadBlock(handle, offset, 4, count);
+    eCode = block.eCode;
+    return block.buffer.substr(0, static_cast<size_t>(block.count));
+  };
+  EXPECT_EQ(read(0, 3), "012");
+  EXPECT_EQ(read(0, 3), "345");
+  EXPECT_EQ(read(8, 3), "89");
+  EXPECT_EQ(read(1, 2), "12");
+  EXPECT_EQ(eCode, ecode::kSuccess);
+}
+
+TEST_F(FileServicesTest, AShortBufferGrowsToTheCount) {
+  const BlockRead block = ReadBlock(Open("/wildcat/MAKEWILD.DAT"), 0, 10, 1280);
+  EXPECT_EQ(block.eCode, ecode::kSuccess);
+  EXPECT_EQ(block.count, 1000);
+  EXPECT_EQ(block.buffer.size(), 1280u);
+  EXPECT_EQ(block.buffer.substr(0, 1000), std::string(1000, 'w'));
+}
+
+struct OpenFailureCase {
+  const char* what;
+  const char* name;
+  HostError injected;  // 0: the file system's own answer
+  int16_t eCode;
+};
+
+class FileHandleOpFailures : public FileServicesTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(FileHandleOpFailures, LeaveTheHandleAndReportTheECode) {
+  const OpenFailureCase& c = GetParam();
+  if (c.injected != 0) files.RefuseOpen("*", c.injected);
+  int16_t operation = 0;
+  int16_t access = 0;
+  int16_t attributes = 0;
+  int16_t handle = 77;
+  int16_t eCode = -1;
+  services.FileHandleOp(operation, WithNul(c.name), access, attributes, handle, eCode);
+  EXPECT_EQ(eCode, c.eCode) << c.what;
+  EXPECT_EQ(handle, 77);
+  EXPECT_EQ(inner.OpenCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FileHandleOpFailures,
+    ::testing::Values(OpenFailureCase{"missing file", "ACTIVITY.3", 0, ecode::kFileNotFound},
+                      OpenFailureCase{"missing directory", "/nowhere/ACTIVITY.1", 0, ecode::kPathNotFound},
+                      OpenFailureCase{"through a file", "ACTIVITY.1/X", 0, ecode::kPathNotFound},
+                      OpenFailureCase{"a directory", "ACTIVITY.5", 0, ecode::kAccessDenied},
+                      OpenFailureCase{"a FIFO", "ACTIVITY.PIPE", 0, ecode::kAccessDenied},
+                      OpenFailureCase{"access refused", "ACTIVITY.1", EACCES, ecode::kAccessDenied},
+                      OpenFailureCase{"too many files", "ACTIVITY.1", EMFILE, ecode::kTooManyFiles},
+                      OpenFailureCase{"drive not ready", "ACTIVITY.1", ENOMEDIUM, ecode::kDriveNotReady},
+                      OpenFailureCase{"wrong medium", "ACTIVITY.1", EMEDIUMTYPE, ecode::kUnknownMedia},
+                      OpenFailureCase{"device failure", "ACTIVITY.1", EIO, ecode::kGeneralFailure}));
+
+struct ReadFailureCase {
+  FaultyOperation operation;
+  HostError error;
+  int16_t eCode;
+};
+
+class FileBlockReadFailures : public FileServicesTest, public ::testing::WithParamInterface<ReadFailureCase> {};
+
+TEST_P(FileBlockReadFailures, LeaveTheCountAndReportTheECode) {
+  files.Add(Fault{GetParam().operation, "MAKEWILD.DAT", GetParam().error, 0});
+  const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
+  ASSERT_EQ(lastECode, ecode::kSuccess);
+  const BlockRead block = ReadBlock(handle, 100, 1280, 1280);
+  EXPECT_EQ(block.eCode, GetParam().eCode);
+  EXPECT_EQ(block.count, 1280);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FileBlockReadFailures,
+                         ::testing::Values(ReadFailureCase{FaultyOperation::kRead, ENOMEDIUM, ecode::kDriveNotReady},
+                                           ReadFailureCase{FaultyOperation::kRead, EIO, ecode::kGeneralFailure},
+                                           ReadFailureCase{FaultyOperation::kSeek, EINVAL, ecode::kAccessDenied},
+                                           ReadFailureCase{FaultyOperation::kSeek, ENOMEDIUM,
+                                                           ecode::kDriveNotReady}));
+
+TEST_F(FileServicesTest, HandlesThatAreNotOpenAreInvalid) {
+  EXPECT_EQ(CloseHandle(5), ecode::kInvalidHandle);
+  const int16_t handle = Open("ACTIVITY.1");
+  EXPECT_EQ(CloseHandle(handle), ecode::kSuccess);
+  EXPECT_EQ(CloseHandle(handle), ecode::kInvalidHandle);
+  const BlockRead block = ReadBlock(handle, 0, 16, 16);
+  EXPECT_EQ(block.eCode, ecode::kInvalidHandle);
+  EXPECT_EQ(block.count, 16);
+}
+
+TEST_F(FileServicesTest, HandlesAreDistinctPositiveAndReusedOnceFree) {
+  const int16_t first = Open("ACTIVITY.1");
+  const int16_t second = Open("ACTIVITY.2");
+  EXPECT_GT(first, 0);
+  EXPECT_GT(second, 0);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(CloseHandle(first), ecode::kSuccess);
+  EXPECT_EQ(Open("ACTIVITY.10"), first);
+}
+
+TEST_F(FileServicesTest, CloseHandlesAndTheEndOfTheServicesCloseEverything) {
+  Open("ACTIVITY.1");
+  Open("ACTIVITY.2");
+  EXPECT_EQ(inner.OpenCount(), 2);
+  services.CloseHandles();
+  EXPECT_EQ(inner.OpenCount(), 0);
+  {
+    FileServices scoped(files, environment);
+    int16_t operation = 0;
+    int16_t access = 0;
+    int16_t attributes = 0;
+    int16_t handle = 0;
+    int16_t eCode = -1;
+    scoped.FileHandleOp(operation, WithNul("ACTIVITY.1"), access, attributes, handle, eCode);
+    EXPECT_EQ(inner.OpenCount(), 1);
+  }
+  EXPECT_EQ(inner.OpenCount(), 0);
+}
+
+TEST_F(FileServicesTest, AFailedCloseStillFreesTheHandle) {
+  files.FailClose("ACTIVITY.1", EIO);
+  const int16_t handle = Open("ACTIVITY.1");
+  EXPECT_EQ(CloseHandle(handle), ecode::kGeneralFailure);
+  EXPECT_EQ(CloseHandle(handle), ecode::kInvalidHandle);
+  EXPECT_EQ(inner.OpenCount(), 0);
+}
+
+TEST_F(FileServicesTest, OperationsTheProgramNeverIssuesAreRefused) {
+  int16_t operation = 2;
+  int16_t drive = 0;
+  std::string path = Blanks();
+  int16_t eCode = -1;
+  services.DirectoryOp(operation, drive, path, eCode);
+  EXPECT_EQ(eCode, ecode::kInvalidFunction);
+  EXPECT_EQ(path, Blanks());
+
+  int16_t access = 0;
+  int16_t attributes = 0;
+  int16_t handle = 77;
+  eCode = -1;
+  services.FileHandleOp(operation, WithNul("ACTIVITY.1"), access, attributes, handle, eCode);
+  EXPECT_EQ(eCode, ecode::kInvalidFunction);
+  int16_t open = 0;
+  access = 2;  // read and write
+  services.FileHandleOp(open, WithNul("ACTIVITY.1"), access, attributes, handle, eCode);
+  EXPECT_EQ(eCode, ecode::kInvalidAccessCode);
+  EXPECT_EQ(handle, 77);
+  EXPECT_EQ(inner.OpenCount(), 0);
+}
+
+struct HostErrorCase {
+  HostError error;
+  int16_t eCode;
+};
+
+class ECodeForHostErrorCases : public ::testing::TestWithParam<HostErrorCase> {};
+
+TEST_P(ECodeForHostErrorCases, MapsToTheDosNumber) {
+  EXPECT_EQ(ECodeForHostError(GetParam().error), GetParam().eCode) << GetParam().error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ECodeForHostErrorCases,
+                         ::testing::Values(HostErrorCase{0, ecode::kSuccess}, HostErrorCase{ENOENT, ecode::kFileNotFound},
+                                           HostErrorCase{ENOTDIR, ecode::kPathNotFound},
+                                           HostErrorCase{EMFILE, ecode::kTooManyFiles},
+                                           HostErrorCase{ENFILE, ecode::kTooManyFiles},
+                                           HostErrorCase{EACCES, ecode::kAccessDenied},
+                                           HostErrorCase{EPERM, ecode::kAccessDenied},
+                                           HostErrorCase{EROFS, ecode::kAccessDenied},
+                                           HostErrorCase{EISDIR, ecode::kAccessDenied},
+                                           HostErrorCase{EINVAL, ecode::kAccessDenied},
+                                           HostErrorCase{EBADF, ecode::kInvalidHandle},
+                                           HostErrorCase{ENOMEDIUM, ecode::kDriveNotReady},
+                                           HostErrorCase{EMEDIUMTYPE, ecode::kUnknownMedia},
+                                           HostErrorCase{EIO, ecode::kGeneralFailure},
+                                           HostErrorCase{ENOSPC, ecode::kGeneralFailure}));
+
+}  // namespace
+}  // namespace baudstat

@@ -1,0 +1,90 @@
+#include "files/log_line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/case_name.h"
+#include "doubles/memory_file_system.h"
+#include "files/text_files.h"
+
+namespace baudstat {
+namespace {
+
+class LogLineReaderTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> LinesOf(const std::string& text, size_t blockSize = kLogBlockSize) {
+    fs.AddFile("/LOG", text);
+    const int fileNumber = files.OpenInput("LOG");
+    LogLineReader reader(files, fileNumber, blockSize);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.Next(line)) {
+      lines.emplace_back(line);
+      largestRoom = std::max(largestRoom, reader.Capacity());
+    }
+    finalRoom = reader.Capacity();
+    files.Close(fileNumber);
+    return lines;
+  }
+
+  MemoryFileSystem fs;
+  TextFiles files{fs};
+  size_t largestRoom = 0;
+  size_t finalRoom = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+struct SplitCase {
+  const char* name;
+  std::string text;
+  Lines expected;
+};
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+
+class LineEndTest : public LogLineReaderTest, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(LineEndTest, CutsTheTextIntoLines) { EXPECT_EQ(LinesOf(GetParam().text), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LineEndTest,
+    ::testing::Values(SplitCase{"EmptyText", "", {}}, SplitCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}},
+                      SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}}, SplitCase{"LfOnly", "a\nb\n", {"a", "b"}},
+                      SplitCase{"CrOnly", "a\rb\r", {"a", "b"}}, SplitCase{"EmptyLine", "\r\n", {""}},
+                      SplitCase{"TwoCrsAreTwoEnds", "a\r\rb", {"a", "", "b"}},
+                      SplitCase{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
+                      SplitCase{"CtrlZEndsTheText", "a\x1a" "b\r\nc", {"a"}},
+                      SplitCase{"CtrlZAfterLineEnd", "a\r\n\x1a" "b\r\n", {"a"}},
+                      SplitCase{"CtrlZAlone", "\x1a", {}}, SplitCase{"CtrlZAfterCr", "a\r\x1a\n", {"a"}},
+                      SplitCase{"NulIsACharacter", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}}),
+    CaseName());
+
+TEST_F(LogLineReaderTest, EveryBlockSizeGivesTheSameLines) {
+  const std::string text = "first\r\nsecond\nthird\rfourth\r\n\r\nsixth\n\rlast";
+  const Lines expected{"first", "second", "third", "fourth", "", "sixth", "", "last"};
+  for (size_t blockSize = 1; blockSize <= text.size() + 1; ++blockSize) {
+    fs.Remove("/LOG");
+    EXPECT_EQ(LinesOf(text, blockSize), expected) << "block size " << blockSize;
+  }
+}
+
+TEST_F(LogLineReaderTest, ALineLongerThanTheBlockIsWholeAndTheRoomShrinksBack) {
+  const size_t blockSize = 64;
+  const std::string longLine(5000, 'x');
+  std::string text = "short\r\n" + longLine + "\r\n";
+  for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  const Lines lines = LinesOf(text, blockSize);
+  ASSERT_EQ(lines.size(), 2002u);
+  EXPECT_EQ(lines[1], longLine);
+  EXPECT_EQ(lines[2001], "line 1999");
+  EXPECT_LE(largestRoom, 4 * longLine.size());
+  EXPECT_EQ(finalRoom, blockSize);
+}
+
+}  // namespace
+}  // namespace baudstat

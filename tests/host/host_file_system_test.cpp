@@ -1,0 +1,143 @@
+// The host file system on real directories: DOS lookup on a case-sensitive
+// file system, and opening that never waits on a FIFO.
+#include "host/host_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "support/temp_directory.h"
+
+namespace baudstat {
+namespace {
+
+using test_support::CurrentDirectoryGuard;
+using test_support::TempDirectory;
+
+class HostFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    temp.WriteFile("activity.7", "seven");
+    temp.WriteFile("MAKEWILD.DAT", "upper");
+    temp.WriteFile("makewild.dat", "lower");
+    temp.WriteFile(".hidden", "");
+    temp.MakeDirectory("logs");
+    temp.MakeFifo("pipe");
+    temp.MakeSymlink("logs", "link-to-logs");
+    temp.MakeSymlink("nowhere", "dangling");
+  }
+  std::string ReadAll(const std::string& path) {
+    int handle = 0;
+    if (files.OpenRead(path, handle) != 0) return "(cannot open)";
+    std::string contents(64, '\0');
+    size_t got = 0;
+    files.Read(handle, contents.data(), contents.size(), got);
+    files.Close(handle);
+    return contents.substr(0, got);
+  }
+  TempDirectory temp;
+  HostFileSystem files;
+};
+
+TEST_F(HostFileSystemTest, FindsADosNameInAnyCase) {
+  EXPECT_EQ(ResolveDosName(files, temp / "ACTIVITY.7"), temp / "activity.7");
+  EXPECT_EQ(ReadAll(ResolveDosName(files, temp / "Activity.7")), "seven");
+  // Both spellings exist: the exact one wins.
+  EXPECT_EQ(ReadAll(ResolveDosName(files, temp / "makewild.dat")), "lower");
+  EXPECT_EQ(ReadAll(ResolveDosName(files, temp / "MAKEWILD.DAT")), "upper");
+  // Neither: first in byte order, capitals before small letters.
+  EXPECT_EQ(ResolveDosName(files, temp / "MakeWild.Dat"), temp / "MAKEWILD.DAT");
+}
+
+struct RefusalCase {
+  const char* name;
+  bool create;
+  HostError expected;
+};
+
+class HostFileSystemRefusals : public HostFileSystemTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(HostFileSystemRefusals, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  const RefusalCase& c = GetParam();
+  int handle = -1;
+  const HostError error = c.create ? files.Create(temp / c.name, handle) : files.OpenRead(temp / c.name, handle);
+  EXPECT_EQ(error, c.expected) << c.name;
+  EXPECT_EQ(files.OpenCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, HostFileSystemRefusals,
+                         ::testing::Values(RefusalCase{"pipe", false, EINVAL}, RefusalCase{"pipe", true, EINVAL},
+                                           RefusalCase{"logs", false, EISDIR}, RefusalCase{"logs", true, EISDIR},
+                                           RefusalCase{"missing", false, ENOENT},
+                                           RefusalCase{"dangling", false, ENOENT},
+                                           RefusalCase{"activity.7/x", false, ENOTDIR},
+                                           RefusalCase{"none/x", true, ENOENT}));
+
+TEST_F(HostFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
+  std::vector<DirEntry> entries;
+  ASSERT_EQ(files.ListDirectory(temp.Path(), entries), 0);
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  std::vector<std::string> names;
+  for (const DirEntry& entry : entries) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden", "MAKEWILD.DAT", "activity.7", "dangling", "link-to-logs",
+                                             "logs", "makewild.dat", "pipe"}));
+  auto kindOf = [&](const std::string& name) {
+    return std::find_if(entries.begin(), entries.end(), [&](const DirEntry& e) { return e.name == name; })->kind;
+  };
+  EXPECT_EQ(kindOf("activity.7"), EntryKind::kFile);
+  EXPECT_EQ(kindOf("logs"), EntryKind::kDirectory);
+  EXPECT_EQ(kindOf("link-to-logs"), EntryKind::kDirectory);
+  EXPECT_EQ(kindOf("pipe"), EntryKind::kOther);
+  EXPECT_EQ(kindOf("dangling"), EntryKind::kOther);
+  EXPECT_TRUE(entries.front().hidden);
+  EXPECT_FALSE(entries.back().hidden);
+  EXPECT_EQ(files.ListDirectory(temp / "missing", entries), ENOENT);
+  EXPECT_EQ(files.ListDirectory(temp / "activity.7", entries), ENOTDIR);
+}
+
+TEST_F(HostFileSystemTest, WritesReadsAndSeeksThroughItsOwnHandles) {
+  int out = 0;
+  ASSERT_EQ(files.Create(temp / "REPORT", out), 0);
+  ASSERT_EQ(files.Write(out, "0123456789", 10), 0);
+  ASSERT_EQ(files.Close(out), 0);
+  int in = 0;
+  ASSERT_EQ(files.OpenRead(temp / "REPORT", in), 0);
+  ASSERT_EQ(files.Seek(in, 6), 0);
+  char buffer[16] = {};
+  size_t got = 0;
+  ASSERT_EQ(files.Read(in, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(std::string(buffer, got), "6789");
+  ASSERT_EQ(files.Read(in, buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(files.Write(in, "x", 1), EBADF);  // the descriptor is read-only
+  ASSERT_EQ(files.Close(in), 0);
+  EXPECT_EQ(files.Close(in), EBADF);
+  // Creating again empties the file.
+  ASSERT_EQ(files.Create(temp / "REPORT", out), 0);
+  ASSERT_EQ(files.Close(out), 0);
+  EXPECT_EQ(ReadAll(temp / "REPORT"), "");
+}
+
+TEST_F(HostFileSystemTest, StrayHandlesNeverReachTheProcessesOwnDescriptors) {
+  char byte = 0;
+  size_t got = 0;
+  for (int stray : {0, 1, 2}) {
+    EXPECT_EQ(files.Read(stray, &byte, 1, got), EBADF);
+    EXPECT_EQ(files.Write(stray, "x", 1), EBADF);
+    EXPECT_EQ(files.Close(stray), EBADF);
+  }
+}
+
+TEST_F(HostFileSystemTest, RelativePathsAndTheCurrentDirectory) {
+  const CurrentDirectoryGuard inside(temp / "logs");
+  EXPECT_EQ(files.CurrentDirectory(), temp / "logs");
+  EXPECT_EQ(ReadAll("../activity.7"), "seven");
+  EXPECT_EQ(ResolveDosName(files, "../ACTIVITY.7"), "../activity.7");
+  EntryKind kind = EntryKind::kFile;
+  ASSERT_EQ(files.Kind("..", kind), 0);
+  EXPECT_EQ(kind, EntryKind::kDirectory);
+}
+
+}  // namespace
+}  // namespace baudstat

@@ -1,0 +1,371 @@
+#include "run/protocol_report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "run/baudstat.h"
+#include "support/case_name.h"
+#include "doubles/memory_platform.h"
+#include "core/runtime_failure.h"
+#include "support/board.h"
+
+namespace baudstat {
+namespace {
+
+using testing::DosText;
+
+// On a colour display 15 on 0 is shown as 14 on 1, and 7 on 0 as 11 on 1.
+const uint8_t kHighlightedShown = MakeAttribute(14, 1);
+const uint8_t kNormalShown = MakeAttribute(11, 1);
+
+const std::string kRule = std::string(8, ' ') + std::string(61, '\xCD');
+const std::string kPercentages = std::string(32, ' ') + "PERCENTAGES";
+constexpr size_t kHeadingLines = 9;
+
+// Node 3 of EXAMPLE BBS: Zmodem and Xmodem-1K.
+const std::vector<std::string> kExampleLines = {
+    " ",
+    "                                  EXAMPLE BBS",
+    " ",
+    "                        PROTOCOL ANALYSIS FOR NODE 3",
+    " ",
+    "                       Date range: 03/01/96 to 03/26/96",
+    " ",
+    "              PROTOCOL         BAUD       COUNT    AVG. SPEED",
+    kRule,
+    "              Zmodem          14,400         5        1,652",
+    "              Zmodem          28,800        12        3,102",
+    "              Zmodem          33,600         1        3,312",
+    " ",
+    "              Xmodem-1K        2,400         3          213",
+    " ",
+    kRule,
+    "                                PERCENTAGES",
+    kRule,
+    " ",
+    "                         Zmodem         85.7 percent.",
+    "                         Xmodem-1K      14.3 percent.",
+    " ",
+};
+
+std::vector<std::string> ExampleHeading() {
+  return {kExampleLines.begin(), kExampleLines.begin() + kHeadingLines};
+}
+
+std::vector<std::string> Concatenated(std::vector<std::string> first, const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+int SpeedIndex(int32_t speed) {
+  return static_cast<int>(std::find(BaudRates.begin(), BaudRates.end(), speed) - BaudRates.begin());
+}
+
+void AddTally(TransferTallies& tallies, int slot, const std::string& name, int32_t speed, int32_t count,
+              int32_t cpsTotal) {
+  tallies.ProtocolNames[slot] = name;
+  tallies.DownloadCount[slot][SpeedIndex(speed)] = count;
+  tallies.CpsTotal[slot][SpeedIndex(speed)] = cpsTotal;
+}
+
+void FillExample(Baudstat& program) {
+  program.selection.NodeNumber = 3;
+  program.selection.CombinedReport = kFalse;
+  program.selection.LogExtension = "3";
+  program.config.WildcatVersion = 4;
+  program.config.BbsName = "EXAMPLE BBS";
+  TransferTallies& tallies = program.tallies;
+  tallies.FirstDate = "03/01/96";
+  tallies.LastDate = "03/26/96";
+  AddTally(tallies, 0, "Zmodem", 14400, 5, 8260);
+  AddTally(tallies, 0, "Zmodem", 28800, 12, 37230);
+  AddTally(tallies, 0, "Zmodem", 33600, 1, 3312);
+  AddTally(tallies, 1, "Xmodem-1K", 2400, 3, 641);
+}
+
+// Splits a report at its line ends; every line must be ended.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(start, text.size()) << "bytes after the last line end";
+  return lines;
+}
+
+class ProtocolReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FillExample(program); }
+  // As the run driver hands over: cursor and colours set, then the report.
+  void Write() {
+    program.console.Locate(14, 22);
+    program.console.Colours(15, 0);
+    WriteProtocolReport(program);
+  }
+  int WriteFailure() {
+    try {
+      Write();
+    } catch (const RuntimeFailure& failed) {
+      return failed.number;
+    }
+    ADD_FAILURE() << "the report did not fail";
+    return 0;
+  }
+  std::string File(const std::string& name) const { return mp.files.Contents("/" + name); }
+  std::vector<std::string> Lines(const std::string& name = "BAUDSTAT.3") const { return LinesOf(File(name)); }
+  bool ShownIn(const std::string& text, uint8_t attribute) const {
+    for (int column = 22; column < 22 + static_cast<int>(text.size()); ++column) {
+      if (mp.screen.At(14, column).attribute != attribute) return false;
+    }
+    return mp.screen.TextAt(14, 22, static_cast<int>(text.size())) == text;
+  }
+
+  MemoryPlatform mp;
+  Baudstat program{mp.platform};
+};
+
+TEST_F(ProtocolReportTest, WritesTheExampleReportByteForByte) {
+  Write();
+  EXPECT_EQ(File("BAUDSTAT.3"), DosText(kExampleLines));
+  EXPECT_EQ(mp.platform.textFiles.OpenCount(), 0);
+}
+
+TEST_F(ProtocolReportTest, CombinedReportIsNamedRptAndSaysCombinedNodes) {
+  program.selection.CombinedReport = kTrue;
+  program.selection.NodeNumber = 250;
+  program.selection.LogExtension = "250";
+  Write();
+  std::vector<std::string> expected = kExampleLines;
+  expected[3] = std::string(21, ' ') + "PROTOCOL ANALYSIS FOR COMBINED NODES";
+  EXPECT_EQ(Lines("BAUDSTAT.RPT"), expected);
+  EXPECT_EQ(program.selection.LogExtension, "RPT");
+  EXPECT_FALSE(mp.files.Exists("/BAUDSTAT.250"));
+}
+
+TEST_F(ProtocolReportTest, VersionThreeNodeReportTakesTheThreeDigitExtension) {
+  program.selection.NodeNumber = 12;
+  program.selection.LogExtension = "012";
+  Write();
+  EXPECT_EQ(Lines("BAUDSTAT.012").at(3), std::string(24, ' ') + "PROTOCOL ANALYSIS FOR NODE 12");
+  EXPECT_FALSE(mp.files.Exists("/BAUDSTAT.12"));
+}
+
+TEST_F(ProtocolReportTest, ReplacesAnExistingReportOfAnyCase) {
+  mp.files.AddFile("/baudstat.3", std::string(5000, 'x'));
+  Write();
+  EXPECT_EQ(File("baudstat.3"), DosText(kExampleLines));
+  EXPECT_FALSE(mp.files.Exists("/BAUDSTAT.3"));
+}
+
+TEST_F(ProtocolReportTest, UsedSlotWithoutDownloadsGetsItsBlankLineAndTheMinimumShare) {
+  program.tallies.ProtocolNames[2] = "Ymodem";
+  Write();
+  std::vector<std::string> expected = kExampleLines;
+  expected.insert(expected.begin() + 21, std::string(25, ' ') + "Ymodem          0.1 percent.");
+  expected.insert(expected.begin() + 15, " ");
+  EXPECT_EQ(Lines(), expected);
+}
+
+TEST_F(ProtocolReportTest, NoDownloadCountedGivesOnlyBlankLinesAndMinimumShares) {
+  program.tallies = TransferTallies{};
+  program.tallies.FirstDate = "03/01/96";
+  program.tallies.LastDate = "03/26/96";
+  program.tallies.ProtocolNames[0] = "Zmodem";
+  program.tallies.ProtocolNames[1] = "Ymodem";
+  Write();
+  const std::string share = "          0.1 percent.";
+  EXPECT_EQ(Lines(), Concatenated(ExampleHeading(), {" ", " ", kRule, kPercentages, kRule, " ",
+                                                     std::string(25, ' ') + "Zmodem" + share,
+                                                     std::string(25, ' ') + "Ymodem" + share, " "}));
+}
+
+TEST_F(ProtocolReportTest, DownloadsOfUnnamedSlotsCountInTheGrandTotal) {
+  program.tallies = TransferTallies{};
+  program.tallies.FirstDate = "03/01/96";
+  program.tallies.LastDate = "03/26/96";
+  AddTally(program.tallies, 0, "Zmodem", 14400, 1, 1234);
+  AddTally(program.tallies, 4, "", 2400, 3, 600);
+  Write();
+  EXPECT_EQ(Lines(), Concatenated(ExampleHeading(),
+                                  {"              Zmodem          14,400         1        1,234", " ", kRule,
+                                   kPercentages, kRule, " ",
+                                   std::string(25, ' ') + "Zmodem         25.0 percent.", " "}));
+}
+
+TEST_F(ProtocolReportTest, GrandTotalOverflowFailsAfterTheHeading) {
+  program.tallies.DownloadCount[4][0] = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(WriteFailure(), failure::kOverflow);
+  // The failure handler closes all files; the heading was written before.
+  mp.platform.textFiles.CloseAll();
+  EXPECT_EQ(File("BAUDSTAT.3"), DosText(ExampleHeading()));
+}
+
+TEST_F(ProtocolReportTest, RefusedCreationFailsWithTheStatusLineStillHighlighted) {
+  mp.faults.RefuseCreate("BAUDSTAT.*", EACCES);
+  EXPECT_EQ(WriteFailure(), failure::kPermissionDenied);
+  EXPECT_FALSE(mp.files.Exists("/BAUDSTAT.3"));
+  EXPECT_TRUE(ShownIn("  Writing report for node:  3 ", kHighlightedShown));
+  EXPECT_EQ(mp.clock.Elapsed(), 0);
+}
+
+TEST_F(ProtocolReportTest, PausesOneSecondWhenDone) {
+  Write();
+  // Ten changes of the tenths counter: between 0.9 and 1 second.
+  EXPECT_GE(mp.clock.Elapsed(), 90);
+  EXPECT_LE(mp.clock.Elapsed(), 100);
+  EXPECT_EQ(program.console.state.PauseSeconds, 0);
+}
+
+TEST_F(ProtocolReportTest, AKeyCutsThePauseShort) {
+  mp.keyboard.Type(kEnterKey);
+  Write();
+  EXPECT_LE(mp.clock.Elapsed(), 10);
+  EXPECT_EQ(mp.keyboard.KeysLeft(), 0u);
+  EXPECT_EQ(File("BAUDSTAT.3"), DosText(kExampleLines));
+}
+
+// A full disk that takes `bytes` bytes (counted from the end when negative).
+struct DiskFullCase {
+  std::string name;
+  int64_t bytes;
+};
+
+std::ostream& operator<<(std::ostream& out, const DiskFullCase& c) { return out << c.name; }
+
+class ReportDiskFullTest : public ProtocolReportTest, public ::testing::WithParamInterface<DiskFullCase> {};
+
+TEST_P(ReportDiskFullTest, KeepsTheBytesThatFitAndFails) {
+  const std::string full = DosText(kExampleLines);
+  const int64_t bytes = GetParam().bytes;
+  const auto fits = static_cast<size_t>(bytes < 0 ? static_cast<int64_t>(full.size()) + bytes : bytes);
+  mp.faults.DiskFullAfter(fits);
+  EXPECT_EQ(WriteFailure(), failure::kDiskFull);
+  EXPECT_EQ(File("BAUDSTAT.3"), full.substr(0, fits));
+  EXPECT_EQ(mp.platform.textFiles.OpenCount(), 0);
+  EXPECT_TRUE(ShownIn("  Writing report for node:  3 ", kHighlightedShown));
+  EXPECT_EQ(mp.clock.Elapsed(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ReportDiskFullTest,
+                         ::testing::ValuesIn(std::vector<DiskFullCase>{
+                             {"NothingFits", 0},
+                             {"OneByteFits", 1},
+                             {"FullInTheDetails", 700},
+                             {"AllButTheLastByteFit", -1},
+                         }),
+                         CaseName());
+
+// One line of the example report after a change to the run's values.
+struct ReportLineCase {
+  std::string name;
+  std::function<void(Baudstat&)> change;
+  size_t line;  // 1-based
+  std::string expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReportLineCase& c) { return out << c.name; }
+
+class ReportLineTest : public ProtocolReportTest, public ::testing::WithParamInterface<ReportLineCase> {};
+
+TEST_P(ReportLineTest, WritesTheLine) {
+  GetParam().change(program);
+  Write();
+  const std::vector<std::string> lines = Lines();
+  ASSERT_GE(lines.size(), GetParam().line);
+  EXPECT_EQ(lines[GetParam().line - 1], GetParam().expected);
+}
+
+const std::string kThirtyCharacters = "THE THIRTY CHARACTER BBS NAME!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReportLineTest,
+    ::testing::ValuesIn(std::vector<ReportLineCase>{
+        {"EmptyBbsNameIsFortyBlanks", [](Baudstat& p) { p.config.BbsName.clear(); }, 2, std::string(40, ' ')},
+        {"ThirtyCharacterNameIndentedByTwentyFive", [](Baudstat& p) { p.config.BbsName = kThirtyCharacters; }, 2,
+         std::string(25, ' ') + kThirtyCharacters},
+        {"OverlongNameKeepsOneBlank", [](Baudstat& p) { p.config.BbsName = std::string(81, 'N'); }, 2,
+         " " + std::string(81, 'N')},
+        {"NodeNumberAfterABlank", [](Baudstat& p) { p.selection.NodeNumber = 12; }, 4,
+         std::string(24, ' ') + "PROTOCOL ANALYSIS FOR NODE 12"},
+        {"EmptyDates",
+         [](Baudstat& p) {
+           p.tallies.FirstDate.clear();
+           p.tallies.LastDate.clear();
+         },
+         6, std::string(23, ' ') + "Date range:  to "},
+        {"CountOfMillionsShowsItsLastSevenCharacters",
+         [](Baudstat& p) { p.tallies.DownloadCount[0][SpeedIndex(14400)] = 1234567; }, 10,
+         "              Zmodem          14,400   234,567            0"},
+        {"NegativeCpsTotalAverageRoundsDown", [](Baudstat& p) { p.tallies.CpsTotal[0][SpeedIndex(14400)] = -7; },
+         10, "              Zmodem          14,400         5           -2"},
+        {"NegativeWholeAverageStaysWhole", [](Baudstat& p) { p.tallies.CpsTotal[0][SpeedIndex(14400)] = -10; },
+         10, "              Zmodem          14,400         5           -2"},
+        {"LowestSpeedColumn",
+         [](Baudstat& p) {
+           p.tallies.DownloadCount[1][SpeedIndex(2400)] = 0;
+           AddTally(p.tallies, 1, "Xmodem-1K", 300, 3, 120);
+         },
+         14, "              Xmodem-1K          300         3           40"},
+        {"DetailNameCutToTwelve", [](Baudstat& p) { p.tallies.ProtocolNames[1] = "Xmodem-1K-Batch!"; }, 14,
+         "              Xmodem-1K-Ba     2,400         3          213"},
+        {"ShareNameCutToFourteen", [](Baudstat& p) { p.tallies.ProtocolNames[1] = "Xmodem-1K-Batch!"; }, 21,
+         std::string(25, ' ') + "Xmodem-1K-Batc 14.3 percent."},
+        {"ShareOfEverything",
+         [](Baudstat& p) {
+           p.tallies.ProtocolNames[1].clear();
+           p.tallies.DownloadCount[1][SpeedIndex(2400)] = 0;
+         },
+         18, std::string(25, ' ') + "Zmodem        100.0 percent."},
+    }),
+    CaseName());
+
+// The status line on row 14 from column 22, without a line end.
+struct StatusCase {
+  std::string name;
+  int16_t combined;
+  int32_t node;
+  std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const StatusCase& c) { return out << c.name; }
+
+class ReportStatusTest : public ProtocolReportTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(ReportStatusTest, ShowsTheStatusLineInNormalTextWhenDone) {
+  program.selection.CombinedReport = GetParam().combined;
+  program.selection.NodeNumber = GetParam().node;
+  Write();
+  const std::string& text = GetParam().text;
+  EXPECT_TRUE(ShownIn(text, kNormalShown)) << mp.screen.RowText(14);
+  EXPECT_EQ(mp.screen.CursorRow(), 14);
+  EXPECT_EQ(mp.screen.CursorColumn(), 22 + static_cast<int>(text.size()));
+  EXPECT_EQ(mp.screen.At(14, 22 + static_cast<int>(text.size())).character, ' ');
+}
+
+TEST_P(ReportStatusTest, ShowsTheStatusLineHighlightedWhileWriting) {
+  program.selection.CombinedReport = GetParam().combined;
+  program.selection.NodeNumber = GetParam().node;
+  mp.faults.DiskFullAfter(0);
+  EXPECT_EQ(WriteFailure(), failure::kDiskFull);
+  EXPECT_TRUE(ShownIn(GetParam().text, kHighlightedShown)) << mp.screen.RowText(14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Status, ReportStatusTest,
+                         ::testing::ValuesIn(std::vector<StatusCase>{
+                             {"OneNode", kFalse, 3, "  Writing report for node:  3 "},
+                             {"LastNode", kFalse, 250, "  Writing report for node:  250 "},
+                             {"CombinedNodes", kTrue, 250, "Writing report for combined nodes."},
+                         }),
+                         CaseName());
+
+}  // namespace
+}  // namespace baudstat

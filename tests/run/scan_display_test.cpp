@@ -1,0 +1,42 @@
+// The display gets its chance during a long scan even when no download
+// changes the count, so a change it held back does not wait for the end.
+#include <gtest/gtest.h>
+
+#include "run/activity_scanner.h"
+#include "run/baudstat.h"
+#include "files/log_line_reader.h"
+#include "doubles/memory_platform.h"
+#include "support/board.h"
+
+namespace baudstat {
+namespace {
+
+class CountingDisplay : public Display {
+ public:
+  void Update() override { ++updates; }
+  int updates = 0;
+};
+
+TEST(ScanDisplay, EveryBlockOfALogWithoutDownloadsLetsTheDisplayUpdate) {
+  MemoryPlatform mp;
+  mp.files.SetCurrentDirectory("/bbs");
+  std::string log = testing::DosText({testing::ConnectLine("14400")});
+  const std::string other = "10:16 Read 12 messages in conference 1\r\n";
+  while (log.size() < 4 * kLogBlockSize) log += other;
+  mp.files.AddFile("/bbs/ACTIVITY.7", log);
+
+  CountingDisplay display;
+  Platform platform{mp.screen, mp.keyboard, mp.clock, mp.speaker, mp.video, mp.faults, display, Environment{}};
+  Baudstat program(platform);
+  program.selection.NodeNumber = 7;
+  program.selection.LogFileName = "ACTIVITY.7";
+  const int before = display.updates;
+  ScanActivityLog(program);
+  // Four blocks of lines, and the screen's own writes besides.
+  EXPECT_GE(display.updates - before, 4 + 6);
+  EXPECT_EQ(program.tallies.LogsRead, 1);
+  EXPECT_EQ(program.tallies.DownloadsShown, 0);
+}
+
+}  // namespace
+}  // namespace baudstat
