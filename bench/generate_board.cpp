@@ -1,21 +1,31 @@
 // Writes a synthetic Wildcat! 4 board for the throughput benchmark: a
-// MAKEWILD.DAT and ACTIVITY.1 to ACTIVITY.250, each about the size asked for.
-// Each log is a node's record of calls day after day: a "waiting for call"
-// line between calls, then a call record of a connect line, the caller's
-// activity (messages, file lists, bulletins, uploads, now and then a
-// download), a logoff line and a separator of hyphens. Speeds include some
-// the program does not know (calls it passes over), CPS values some above the
-// ceiling of their speed. CR LF line ends, as DOS wrote them. Deterministic
-// for a given seed.
+// MAKEWILD.DAT and ACTIVITY.1 to ACTIVITY.250 (or to ACTIVITY.N with --logs),
+// each about the size asked for. Each log is a node's record of calls day
+// after day: a "waiting for call" line between calls, then a call record of a
+// connect line, the caller's activity (messages, file lists, bulletins,
+// uploads, now and then a download), a logoff line and a separator of
+// hyphens. Speeds include some the program does not know (calls it passes
+// over), CPS values some above the ceiling of their speed. CR LF line ends,
+// as DOS wrote them. Deterministic for a given seed.
 //
-//   generate_board DIRECTORY MEGABYTES_PER_LOG [SEED]
+// --dense writes download-heavy calls instead: a connect line, now and then
+// one activity line, none to two downloads and the separator, so that about
+// 30 % of the lines are downloads, one in about 3.3 lines.
+//
+//   generate_board [--dense] [--logs N] DIRECTORY MEGABYTES_PER_LOG [SEED]
+//
+// MEGABYTES_PER_LOG is in MiB; --logs 1 with 1001.4 makes a board whose only
+// log, ACTIVITY.1, is 1.05 GB.
 #include <array>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -56,11 +66,7 @@ class LogWriter {
     Advance(1 + Pick(90));
     Line("Node waiting for call");
     Advance(Pick(30));
-    const int speed = kSpeeds[Pick(kSpeeds.size())];
-    const int dayOfYear = day_ % 365;
-    Line("%s %s connected at %d bps on %s, %02d/%02d/%02d", kFirstNames[Pick(kFirstNames.size())],
-         kLastNames[Pick(kLastNames.size())], speed, kDays[day_ % 7], 1 + dayOfYear / 31 % 12, 1 + dayOfYear % 28,
-         96 + day_ / 365 % 4);
+    const int speed = Connect();
     Line("Security level %d, %d minutes left today", 10 * (1 + Pick(9)), 15 + Pick(75));
     const int activities = 2 + Pick(11);
     int downloads = Pick(10) < 4 ? 0 : 1 + Pick(3);
@@ -74,12 +80,37 @@ class LogWriter {
     }
     for (; downloads > 0; --downloads) Download(speed);
     Line("Logoff, %d minutes used", 1 + Pick(60));
-    written_ += std::fprintf(out_, "%s\r\n", Pick(8) == 0 ? kShortRule : kRule);
+    Separator();
+  }
+
+  // A call that is mostly downloads: the connect line, one activity line in
+  // three calls, none to two downloads (one on average) and the separator.
+  void DenseCall() {
+    Advance(1 + Pick(20));
+    const int speed = Connect();
+    if (Pick(3) == 0) Activity();
+    for (int downloads = Pick(3); downloads > 0; --downloads) {
+      Advance(Pick(3));
+      Download(speed);
+    }
+    Separator();
   }
 
  private:
   static constexpr const char* kRule = "----------------------------------------------------------------------";
   static constexpr const char* kShortRule = "------------------------------";
+
+  // The connect line of a call; returns the call's speed.
+  int Connect() {
+    const int speed = kSpeeds[Pick(kSpeeds.size())];
+    const int dayOfYear = day_ % 365;
+    Line("%s %s connected at %d bps on %s, %02d/%02d/%02d", kFirstNames[Pick(kFirstNames.size())],
+         kLastNames[Pick(kLastNames.size())], speed, kDays[day_ % 7], 1 + dayOfYear / 31 % 12, 1 + dayOfYear % 28,
+         96 + day_ / 365 % 4);
+    return speed;
+  }
+
+  void Separator() { written_ += std::fprintf(out_, "%s\r\n", Pick(8) == 0 ? kShortRule : kRule); }
 
   void Activity() {
     switch (Pick(10)) {
@@ -142,33 +173,70 @@ bool WriteConfig(const std::string& directory) {
   return std::fclose(out) == 0 && ok;
 }
 
-bool WriteLog(const std::string& path, long targetBytes, uint32_t seed) {
+bool WriteLog(const std::string& path, long targetBytes, uint32_t seed, bool dense) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;
   static_cast<void>(std::setvbuf(out, nullptr, _IOFBF, 1 << 20));
   LogWriter writer(out, seed);
-  while (writer.Written() < targetBytes) writer.Call();
+  while (writer.Written() < targetBytes) {
+    if (dense) {
+      writer.DenseCall();
+    } else {
+      writer.Call();
+    }
+  }
   return std::fclose(out) == 0;
+}
+
+struct BoardRequest {
+  std::string directory;
+  double megabytesPerLog = 0;
+  uint32_t seed = 1996u;
+  bool dense = false;
+  int logs = kNodes;
+};
+
+// The request from the command line, or nothing when it is not one.
+std::optional<BoardRequest> ParseArguments(int argc, char** argv) {
+  BoardRequest request;
+  std::vector<std::string_view> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--dense") {
+      request.dense = true;
+    } else if (argument == "--logs" && i + 1 < argc) {
+      request.logs = std::atoi(argv[++i]);
+    } else {
+      positional.push_back(argument);
+    }
+  }
+  if (positional.size() < 2 || positional.size() > 3 || request.logs < 1 || request.logs > kNodes) {
+    return std::nullopt;
+  }
+  request.directory = std::string(positional[0]);
+  request.megabytesPerLog = std::atof(std::string(positional[1]).c_str());
+  if (positional.size() == 3) {
+    request.seed = static_cast<uint32_t>(std::strtoul(std::string(positional[2]).c_str(), nullptr, 10));
+  }
+  return request;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: generate_board DIRECTORY MEGABYTES_PER_LOG [SEED]\n");
+  const std::optional<BoardRequest> request = ParseArguments(argc, argv);
+  if (!request) {
+    std::fprintf(stderr, "usage: generate_board [--dense] [--logs 1-250] DIRECTORY MEGABYTES_PER_LOG [SEED]\n");
     return 2;
   }
-  const std::string directory = argv[1];
-  const double megabytes = std::atof(argv[2]);
-  const uint32_t seed = argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 1996u;
-  if (!WriteConfig(directory)) {
-    std::perror(directory.c_str());
+  if (!WriteConfig(request->directory)) {
+    std::perror(request->directory.c_str());
     return 1;
   }
-  const auto bytesPerLog = static_cast<long>(megabytes * 1024 * 1024);
-  for (int node = 1; node <= kNodes; ++node) {
-    const std::string path = directory + "/ACTIVITY." + std::to_string(node);
-    if (!WriteLog(path, bytesPerLog, seed + static_cast<uint32_t>(node))) {
+  const auto bytesPerLog = static_cast<long>(request->megabytesPerLog * 1024 * 1024);
+  for (int node = 1; node <= request->logs; ++node) {
+    const std::string path = request->directory + "/ACTIVITY." + std::to_string(node);
+    if (!WriteLog(path, bytesPerLog, request->seed + static_cast<uint32_t>(node), request->dense)) {
       std::perror(path.c_str());
       return 1;
     }

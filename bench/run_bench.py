@@ -1,23 +1,64 @@
 #!/usr/bin/env python3
-"""Times `baudstat ALL` against `grep -c -F "downloaded from"` over the same
-logs of a synthetic board, alternating the two over several rounds after a
-warm-up, and prints the median ratio baudstat/grep and baudstat's peak
-resident memory.
+"""Times baudstat against `grep -c -F "downloaded from"` and
+`rg -c -F "downloaded from"` over the logs of synthetic boards, in paired
+rounds after a warm-up, and prints the median times, the median ratios and
+baudstat's peak resident memory.
 
-  bench/run_bench.py [--build DIR] [--log-mb 2.1] [--rounds 9] [--terminal]
+  bench/run_bench.py [--board generator|dense|single|files|all] [--rounds 9]
+                     [--build DIR] [--log-mb 2.1] [--terminal]
 
---build names the CMake build directory that holds baudstat and
-generate_board; without it `make build` builds build/. --log-mb is the size of
-each of the board's 250 logs in MiB (2.1 makes a board of 550 MB, 4.2 one of
-1.1 GB); the board is made once in bench/out/ and must be at least 500 MB.
---terminal runs baudstat inside an 80x25 tmux terminal, so that the cost of
-the live screen is measured too; grep always writes to a file.
+Boards (made once each in bench/out/, which git ignores, by generate_board):
 
-Both programs write to a file: grep stops at its first match when its output
-is /dev/null, which would time nothing.
+  generator  250 logs of --log-mb MiB (2.1: 551 MB), about 13 lines and 1.2
+             downloads per call; timed as `baudstat ALL`
+  dense      250 logs of 1.91 MiB (500 MB), about 30 % of the lines downloads,
+             one in about 3.3 lines; `baudstat ALL`
+  single     one log, ACTIVITY.1, of 1.05 GB of generator calls; `baudstat 1`
+  files      the 4 demo logs of examples/demo-bbs/ among 100 000 empty other
+             files; only `baudstat ALL` is timed (the target is under 0.5 s)
+  all        each of the four in turn (the default)
+
+For each log board, every round runs, in one order and in the reverse order
+the next round:
+
+  baudstat             all cores (its default)
+  baudstat --jobs 1
+  baudstat --jobs 2
+  grep -c -F "downloaded from" LOGS...
+  rg -c -F "downloaded from" LOGS...     ripgrep's default threads
+  rg -j1 -c -F "downloaded from" LOGS...
+
+and the script prints the median wall time of each and the medians of the
+per-round ratios baudstat/rg, baudstat --jobs 1 / rg -j1,
+baudstat --jobs 1 / grep and baudstat --jobs 2 / baudstat --jobs 1, then the
+peak resident memory of baudstat and of baudstat --jobs 1, each from one
+more run under GNU time (/usr/bin/time -f %M). Whether baudstat has --jobs is
+read from `baudstat --help`; without it only the default run is timed, its
+ratios are printed against grep, rg and rg -j1, and the output says so.
+
+--rounds is the number of timed rounds (also the number of timed runs on the
+files board). --build names an existing CMake build directory that holds
+baudstat and generate_board; without it `make build` builds build/.
+--log-mb is the size of each log of the generator board in MiB (4.2 makes one
+of 1.1 GB). --terminal runs baudstat inside an 80x25 tmux terminal, so that
+the cost of the live screen is measured too; otherwise baudstat writes its
+screen to a file.
+
+Every program writes its output to a file: grep stops at its first match
+when its output is /dev/null, which would time nothing. rg is taken from
+PATH (Debian: apt-get install ripgrep); GNU time is /usr/bin/time (Debian:
+apt-get install time).
+
+Examples:
+
+  bench/run_bench.py --rounds 9                      # all boards
+  bench/run_bench.py --board dense --rounds 5
+  bench/run_bench.py --board generator --log-mb 4.2 --rounds 7
+  bench/run_bench.py --build build-perf --board single --terminal
 """
 import argparse
 import glob
+import json
 import os
 import shlex
 import shutil
@@ -28,8 +69,38 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "bench", "out")
+DEMO_BOARD = os.path.join(ROOT, "examples", "demo-bbs")
 MIN_BOARD_BYTES = 500 * 1000 * 1000
+OTHER_FILES = 100000
 GNU_TIME = "/usr/bin/time"
+PATTERN = "downloaded from"
+
+# The boards made by generate_board: its extra arguments, the MiB of each
+# log, and the node argument baudstat is run with.
+LOG_BOARDS = {
+    "generator": {"flags": [], "log_mb": None, "node": "ALL",
+                  "about": "about 1.2 downloads per 13-line call"},
+    "dense": {"flags": ["--dense"], "log_mb": "1.91", "node": "ALL",
+              "about": "download-dense"},
+    "single": {"flags": ["--logs", "1"], "log_mb": "1001.4", "node": "1",
+               "about": "its only log is ACTIVITY.1"},
+}
+BOARD_CHOICES = list(LOG_BOARDS) + ["files", "all"]
+
+# The ratios the targets are stated in: (label, numerator, denominator).
+JOBS_RATIOS = [
+    ("baudstat / rg (all cores)", "baudstat", "rg"),
+    ("baudstat --jobs 1 / rg -j1", "baudstat --jobs 1", "rg -j1"),
+    ("baudstat --jobs 1 / grep", "baudstat --jobs 1", "grep"),
+    ("baudstat --jobs 2 / baudstat --jobs 1", "baudstat --jobs 2", "baudstat --jobs 1"),
+]
+# Without --jobs: the default run against each of the others.
+DEFAULT_RATIOS = [
+    ("baudstat / rg (all cores)", "baudstat", "rg"),
+    ("baudstat / rg -j1", "baudstat", "rg -j1"),
+    ("baudstat / grep", "baudstat", "grep"),
+]
 
 
 def build(build_dir):
@@ -44,16 +115,63 @@ def build(build_dir):
     return os.path.abspath(build_dir)
 
 
-def board(build_dir, log_mb):
-    directory = os.path.join(ROOT, "bench", "out", "board-%smb" % log_mb)
+def has_jobs_option(binary):
+    with tempfile.TemporaryDirectory(prefix="baudstat-help-") as empty:
+        result = subprocess.run([binary, "--help"], cwd=empty, stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=30)
+    return "--jobs" in result.stdout + result.stderr
+
+
+def line_counts(logs):
+    """All lines and download lines of the logs, read once."""
+    lines = downloads = 0
+    marker = PATTERN.encode()
+    for path in logs:
+        with open(path, "rb") as log:
+            # A marker split between blocks is found in the tail carried over,
+            # too short to hold one whole.
+            tail = b""
+            for block in iter(lambda: log.read(1 << 24), b""):
+                lines += block.count(b"\n")
+                downloads += (tail + block).count(marker)
+                tail = block[-(len(marker) - 1):]
+    return {"lines": lines, "downloads": downloads}
+
+
+def log_board(build_dir, kind, log_mb):
+    """The board's directory, made anew when missing or older than the generator,
+    and what is known of its logs."""
+    shape = LOG_BOARDS[kind]
+    size = shape["log_mb"] or log_mb
+    directory = os.path.join(OUT, "%s-%smib" % (kind, size))
     marker = os.path.join(directory, ".complete")
     generator = os.path.join(build_dir, "generate_board")
-    # A board made by an older generator is made anew.
     if not os.path.exists(marker) or os.path.getmtime(marker) < os.path.getmtime(generator):
         shutil.rmtree(directory, ignore_errors=True)
         os.makedirs(directory)
-        print("generating a board of 250 logs of %s MiB in %s ..." % (log_mb, directory), flush=True)
-        subprocess.run([os.path.join(build_dir, "generate_board"), directory, str(log_mb)], check=True)
+        print("generating the %s board (%s, logs of %s MiB) in %s ..." % (kind, shape["about"], size, directory),
+              flush=True)
+        subprocess.run([generator] + shape["flags"] + [directory, size], check=True)
+        counts = line_counts(sorted(glob.glob(os.path.join(directory, "ACTIVITY.*"))))
+        with open(marker, "w") as out:
+            json.dump(counts, out)
+    with open(marker) as source:
+        return directory, json.load(source)
+
+
+def files_board():
+    """The demo board's logs among many empty files, made once."""
+    directory = os.path.join(OUT, "files-%d" % OTHER_FILES)
+    marker = os.path.join(directory, ".complete")
+    if not os.path.exists(marker):
+        shutil.rmtree(directory, ignore_errors=True)
+        os.makedirs(directory)
+        print("making a board of the demo logs and %d empty files in %s ..." % (OTHER_FILES, directory),
+              flush=True)
+        for name in os.listdir(DEMO_BOARD):
+            shutil.copy(os.path.join(DEMO_BOARD, name), directory)
+        for number in range(OTHER_FILES):
+            open(os.path.join(directory, "F%06d.TXT" % number), "w").close()
         open(marker, "w").close()
     return directory
 
@@ -76,22 +194,22 @@ def memory_probe(scratch):
     return [GNU_TIME, "-f", "%M", "-o", report], report
 
 
-def run_plain(binary, directory, scratch, prefix=()):
+def run_plain(argv, directory, scratch, prefix=()):
     with open(os.path.join(scratch, "baudstat-screen.txt"), "wb") as out:
-        elapsed, status = timed(list(prefix) + [binary, "ALL"], directory, out)
+        elapsed, status = timed(list(prefix) + argv, directory, out)
     if status != 0:
-        sys.exit("baudstat ended with status %d" % status)
+        sys.exit("%s ended with status %d" % (" ".join(argv), status))
     return elapsed
 
 
-def run_terminal(binary, directory, scratch, prefix=()):
+def run_terminal(argv, directory, scratch, prefix=()):
     """Runs baudstat in a tmux pane, timed by this script's --child mode inside it."""
     socket = "baudstat-bench-%d" % os.getpid()
     result = os.path.join(scratch, "terminal-result.txt")
     if os.path.exists(result):
         os.remove(result)
     child = " ".join(shlex.quote(a) for a in [sys.executable, os.path.abspath(__file__), "--child", result]
-                     + list(prefix) + [binary, "ALL"])
+                     + list(prefix) + argv)
     script = "%s; tmux -L %s wait-for -S done" % (child, socket)
     subprocess.run(["tmux", "-L", socket, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25",
                     "-c", directory, "bash", "-c", script], check=True)
@@ -103,7 +221,7 @@ def run_terminal(binary, directory, scratch, prefix=()):
     subprocess.run(["tmux", "-L", socket, "kill-server"], check=False, stderr=subprocess.DEVNULL)
     elapsed, status = open(result).read().split()
     if status != "0":
-        sys.exit("baudstat ended with status %s in the terminal" % status)
+        sys.exit("%s ended with status %s in the terminal" % (" ".join(argv), status))
     return float(elapsed)
 
 
@@ -117,61 +235,144 @@ def child_mode(result, argv):
         out.write("%.6f %d\n" % (elapsed, os.waitstatus_to_exitcode(status)))
 
 
-def peak_memory(run, binary, directory, scratch):
+def peak_memory(run, argv, directory, scratch):
     """baudstat's peak resident memory in KiB, from one more run under GNU time."""
     prefix, report = memory_probe(scratch)
-    run(binary, directory, scratch, prefix)
+    run(argv, directory, scratch, prefix)
     return int(open(report).read().split()[-1])
 
 
-def run_grep(directory, logs, scratch):
-    with open(os.path.join(scratch, "grep-counts.txt"), "wb") as out:
-        elapsed, _ = timed(["grep", "-c", "-F", "downloaded from"] + logs, directory, out)
-    return elapsed
+def searcher(name, argv, directory, scratch):
+    """A run of grep or rg that writes its counts to a file; its wall time."""
+    def run_search():
+        with open(os.path.join(scratch, name + "-counts.txt"), "wb") as out:
+            elapsed, _ = timed(argv, directory, out)
+        return elapsed
+    return run_search
+
+
+def search_total(name, scratch):
+    """The sum of the match counts a searcher wrote (`count` or `path:count` lines)."""
+    with open(os.path.join(scratch, name + "-counts.txt")) as counts:
+        return sum(int(line.rsplit(":", 1)[-1]) for line in counts if line.strip())
+
+
+def contenders(run, binary, node, jobs, directory, logs, scratch):
+    """The programs of a round, by name: the baudstat runs and the searches."""
+    baudstat_runs = {"baudstat": []}
+    if jobs:
+        baudstat_runs.update({"baudstat --jobs 1": ["--jobs", "1"], "baudstat --jobs 2": ["--jobs", "2"]})
+    programs = {name: (lambda extra=extra: run([binary] + extra + [node], directory, scratch))
+                for name, extra in baudstat_runs.items()}
+    searches = {
+        "grep": ["grep", "-c", "-F", PATTERN],
+        "rg": ["rg", "-c", "-F", PATTERN],
+        "rg -j1": ["rg", "-j1", "-c", "-F", PATTERN],
+    }
+    for name, argv in searches.items():
+        programs[name] = searcher(name.replace(" ", ""), argv + logs, directory, scratch)
+    return programs
+
+
+def paired_rounds(programs, rounds):
+    """Each program's time in each round, in alternating order after a warm-up."""
+    for program in programs.values():
+        program()  # warm-up: the logs are in the page cache from here on
+    times = {name: [] for name in programs}
+    order = list(programs)
+    for round_number in range(rounds):
+        for name in order if round_number % 2 == 0 else reversed(order):
+            times[name].append(programs[name]())
+        print("round %d: %s" % (round_number + 1,
+                                ", ".join("%s %.3f s" % (name, times[name][-1]) for name in order)), flush=True)
+    return times
+
+
+def median_ratio(times, numerator, denominator):
+    return statistics.median(a / b for a, b in zip(times[numerator], times[denominator]))
+
+
+def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
+    directory, counts = log_board(build_dir, kind, args.log_mb)
+    node = LOG_BOARDS[kind]["node"]
+    logs = sorted(os.path.basename(p) for p in glob.glob(os.path.join(directory, "ACTIVITY.*")))
+    total = sum(os.path.getsize(os.path.join(directory, p)) for p in logs)
+    if total < MIN_BOARD_BYTES:
+        sys.exit("the board holds %.0f MB; the benchmark needs at least 500 MB" % (total / 1e6))
+    print("\n== %s board: %.0f MB in %d log%s (%s); %d lines, %d downloads (%.1f %%, one in %.1f lines)"
+          % (kind, total / 1e6, len(logs), "" if len(logs) == 1 else "s", LOG_BOARDS[kind]["about"],
+             counts["lines"], counts["downloads"],
+             100.0 * counts["downloads"] / counts["lines"], counts["lines"] / counts["downloads"]), flush=True)
+    with tempfile.TemporaryDirectory(prefix="baudstat-bench-") as scratch:
+        programs = contenders(run, binary, node, jobs, directory, logs, scratch)
+        times = paired_rounds(programs, args.rounds)
+        found = {name: search_total(name, scratch) for name in ("grep", "rg", "rg-j1")}
+        peaks = {"baudstat": peak_memory(run, [binary, node], directory, scratch)}
+        if jobs:
+            peaks["baudstat --jobs 1"] = peak_memory(run, [binary, "--jobs", "1", node], directory, scratch)
+    if len(set(found.values())) != 1:
+        print("warning: the searches disagree on the download lines: %s" % found)
+    print("-- %s board, %d rounds, `baudstat %s` %s" % (kind, args.rounds, node, mode))
+    if not jobs:
+        print("baudstat has no --jobs option (not in `baudstat --help`): only its default run is timed")
+    print("median wall times:")
+    for name, samples in times.items():
+        print("  %-20s %.3f s" % (name, statistics.median(samples)))
+    print("median ratios:")
+    for label, numerator, denominator in JOBS_RATIOS if jobs else DEFAULT_RATIOS:
+        print("  %-40s %.2f" % (label, median_ratio(times, numerator, denominator)))
+    print("peak resident memory: %s" % ", ".join("%s %.1f MiB" % (name, kib / 1024) for name, kib in peaks.items()))
+
+
+def bench_files_board(args, binary, run, mode):
+    directory = files_board()
+    print("\n== files board: the 4 demo logs among %d empty files" % OTHER_FILES, flush=True)
+    with tempfile.TemporaryDirectory(prefix="baudstat-bench-") as scratch:
+        run([binary, "ALL"], directory, scratch)  # warm-up: the directory is in the cache
+        samples = []
+        for round_number in range(args.rounds):
+            samples.append(run([binary, "ALL"], directory, scratch))
+            print("run %d: baudstat %.3f s" % (round_number + 1, samples[-1]), flush=True)
+    print("-- files board, %d runs, `baudstat ALL` %s" % (args.rounds, mode))
+    print("median wall time: baudstat %.3f s (target: under 0.5 s)" % statistics.median(samples))
+
+
+def check_tools():
+    if not os.access(GNU_TIME, os.X_OK):
+        sys.exit("the peak memory is measured with GNU time, %s; install it (Debian: apt-get install time)"
+                 % GNU_TIME)
+    if shutil.which("rg") is None:
+        sys.exit("ripgrep (rg) is not on PATH; install it (Debian: apt-get install ripgrep)")
 
 
 def main():
     if len(sys.argv) > 2 and sys.argv[1] == "--child":
         child_mode(sys.argv[2], sys.argv[3:])
         return
-    parser = argparse.ArgumentParser()
+    parser = argparse.ArgumentParser(description="Times baudstat against grep and rg on synthetic boards.")
+    parser.add_argument("--board", choices=BOARD_CHOICES, default="all", help="which board to time (default: all)")
     parser.add_argument("--build", help="CMake build directory (default: make build, then build/)")
-    parser.add_argument("--log-mb", default="2.1", help="size of each of the 250 logs in MiB")
+    parser.add_argument("--log-mb", default="2.1", help="size of each of the generator board's 250 logs in MiB")
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--terminal", action="store_true", help="run baudstat inside a tmux terminal")
     args = parser.parse_args()
+    if args.rounds < 1:
+        sys.exit("--rounds must be at least 1")
 
-    if not os.access(GNU_TIME, os.X_OK):
-        sys.exit("the peak memory is measured with GNU time, %s; install it (Debian: apt-get install time)"
-                 % GNU_TIME)
+    check_tools()
     build_dir = build(args.build)
     binary = os.path.join(build_dir, "baudstat")
-    directory = board(build_dir, args.log_mb)
-    logs = sorted(glob.glob(os.path.join(directory, "ACTIVITY.*")))
-    total = sum(os.path.getsize(p) for p in logs)
-    if total < MIN_BOARD_BYTES:
-        sys.exit("the board holds %.0f MB; the benchmark needs at least 500 MB" % (total / 1e6))
+    jobs = has_jobs_option(binary)
     run = run_terminal if args.terminal else run_plain
-
-    with tempfile.TemporaryDirectory(prefix="baudstat-bench-") as scratch:
-        run(binary, directory, scratch)  # warm-up: the logs are in the page cache from here on
-        run_grep(directory, logs, scratch)
-        ratios, ours_times, grep_times = [], [], []
-        for round_number in range(args.rounds):
-            ours = run(binary, directory, scratch)
-            theirs = run_grep(directory, logs, scratch)
-            ratios.append(ours / theirs)
-            ours_times.append(ours)
-            grep_times.append(theirs)
-            print("round %d: baudstat %.3f s, grep %.3f s, ratio %.2f" % (round_number + 1, ours, theirs,
-                                                                         ours / theirs), flush=True)
-        peak = peak_memory(run, binary, directory, scratch)
-    mode = "in an 80x25 tmux terminal" if args.terminal else "output to a file"
-    print("board: %.0f MB in %d logs; baudstat %s" % (total / 1e6, len(logs), mode))
-    print("median times: baudstat %.3f s, grep %.3f s" % (statistics.median(ours_times),
-                                                          statistics.median(grep_times)))
-    print("median ratio baudstat/grep: %.2f" % statistics.median(ratios))
-    print("baudstat peak resident memory: %.1f MiB" % (peak / 1024))
+    mode = "in an 80x25 tmux terminal" if args.terminal else "with its output to a file"
+    kinds = BOARD_CHOICES[:-1] if args.board == "all" else [args.board]
+    print("%d CPUs; %s; baudstat %s --jobs" % (os.cpu_count(), subprocess.run(
+        ["rg", "--version"], capture_output=True, text=True).stdout.splitlines()[0], "with" if jobs else "without"))
+    for kind in kinds:
+        if kind == "files":
+            bench_files_board(args, binary, run, mode)
+        else:
+            bench_log_board(kind, args, binary, build_dir, jobs, run, mode)
 
 
 if __name__ == "__main__":
