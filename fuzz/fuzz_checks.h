@@ -136,7 +136,7 @@ inline std::string RunBoard(BoardRun& run, const std::string& config, const std:
 // line holds bytes of the configuration's name, which may be anything).
 inline std::string CheckReport(const BoardRun& run, bool strictLines) {
   // Named after the log's extension: BAUDSTAT.7, or BAUDSTAT.007 for version 3.
-  const std::string path = "/bbs/BAUDSTAT." + run.program->selection.LogExtension;
+  const std::string path = "/bbs/" + run.program->record.reportName;
   if (!run.mp.files.Exists(path)) return "status 0 without a report";
   const std::string report = run.mp.files.Contents(path);
   if (report.size() < 2 || report.compare(report.size() - 2, 2, "\r\n") != 0) return "the report does not end in CR LF";
@@ -234,7 +234,7 @@ inline std::string CheckActivityLog(const std::string& bytes) {
     return {};
   }
   if (run.status != 0) return "status " + std::to_string(run.status) + " for a log that reads cleanly";
-  if (std::string problem = CompareTallies(run.program->tallies, reference.tallies); !problem.empty()) return problem;
+  if (std::string problem = CompareTallies(run.program->record.tallies, reference.tallies); !problem.empty()) return problem;
   return CheckReport(run, true);
 }
 
@@ -301,9 +301,9 @@ inline std::string CheckMakewild(const std::string& bytes) {
     if (program.console.failure.ErrorText != want.errorText) return "the refusal's message differs";
     return {};
   }
-  if (program.config.WildcatVersion != want.version) return "the version differs";
-  if (program.config.BbsName != want.bbsName) return "the BBS name differs";
-  if (program.tallies.DownloadsShown != 1) return "the small log was not counted";
+  if (program.record.config.WildcatVersion != want.version) return "the version differs";
+  if (program.record.config.BbsName != want.bbsName) return "the BBS name differs";
+  if (program.record.tallies.DownloadsShown != 1) return "the small log was not counted";
   return CheckReport(run, false);
 }
 
@@ -350,7 +350,7 @@ inline std::string CheckCommandLine(const std::string& bytes) {
   }
   // At the prompt at most three digits are taken: refused, not found, done.
   if (want < 0 && (run.status < 0 || run.status > 2)) return "status " + std::to_string(run.status) + " from the prompt";
-  if (run.status == 0 && run.program->tallies.LogsRead > 0) return CheckReport(run, true);
+  if (run.status == 0 && run.program->record.tallies.LogsRead > 0) return CheckReport(run, true);
   return {};
 }
 

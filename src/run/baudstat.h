@@ -1,18 +1,29 @@
 #pragma once
-// The whole program on one platform: the state of every part, under its own
-// name, and the run from start to end.
-#include "run/run_selection.h"
-#include "core/transfer_tallies.h"
-#include "run/wildcat_config.h"
+// The whole program on one platform: its services, the run from start to
+// end, and what each stage of the run produced.
+#include <string>
+
 #include "console/console.h"
+#include "console/platform.h"
+#include "core/node_choice.h"
+#include "core/transfer_tallies.h"
+#include "core/wildcat_config.h"
 #include "files/file_service_state.h"
 #include "files/file_services.h"
-#include "console/platform.h"
 
 namespace baudstat {
 
 inline constexpr const char* kFrameTitle1 = "DOWNLOAD AUDITOR - a utility for Wildcat! version 4.x Sysops";
 inline constexpr const char* kFrameTitle2 = "Version 1.20 compiled 03/26/96,  by Odran M. Veckley";
+
+// The stages' results, kept as each stage ends, for whoever started the run.
+struct RunRecord {
+  NodeChoice choice;
+  WildcatConfig config;
+  TransferTallies tallies;
+  CallState call;
+  std::string reportName;  // set once the report is about to be written
+};
 
 struct Baudstat {
   explicit Baudstat(Platform& platformIn)
@@ -27,10 +38,7 @@ struct Baudstat {
   FileServiceState fileServiceState;
   FileServices fileServices;
   Console console;
-  RunSelection selection;
-  TransferTallies tallies;
-  CallState call;
-  WildcatConfig config;
+  RunRecord record;
 };
 
 }  // namespace baudstat

@@ -1,9 +1,5 @@
 #include "run/node_selection.h"
 
-#include "run/baudstat.h"
-#include "core/number_value.h"
-#include "core/runtime_failure.h"
-
 namespace baudstat {
 
 namespace {
@@ -17,8 +13,7 @@ constexpr Refusal kNodeZeroRefusal{15, true, "Node 0 does not support protocol t
 constexpr Refusal kCommandLineRefusal{12, false, "Unable to parse your command line entry."};
 constexpr Refusal kPromptRefusal{15, false, "Valid node numbers must be between 1 - 250"};
 
-[[noreturn]] void Refuse(Baudstat& program, const Refusal& refusal) {
-  Console& console = program.console;
+[[noreturn]] void Refuse(Console& console, const Refusal& refusal) {
   console.LocateRow(refusal.row);
   console.state.ToneFrequency = 660;
   console.Tone();
@@ -34,23 +29,14 @@ constexpr Refusal kPromptRefusal{15, false, "Valid node numbers must be between 
 }
 
 // The node a text names, or a refusal when it names none of 1 to 250.
-void TakeNodeNumber(Baudstat& program, const Refusal& outOfRange) {
-  int32_t& node = program.selection.NodeNumber;
-  node = FloorToInt32(NumberValue(program.console.state.WorkText));
-  if (node == 0) Refuse(program, kNodeZeroRefusal);
-  if (node < kFirstNode || node > kLastNode) Refuse(program, outOfRange);
+NodeChoice TakeNodeNumber(Console& console, const std::string& text, const Refusal& outOfRange) {
+  const NodeReading reading = ReadNodeNumber(text);
+  if (reading.refusal == NodeRefusal::kNodeZero) Refuse(console, kNodeZeroRefusal);
+  if (reading.refusal == NodeRefusal::kOutOfRange) Refuse(console, outOfRange);
+  return NodeChoice{false, reading.NodeNumber};
 }
 
-std::string CommandLineText(const std::string& commandLine) {
-  std::string text = commandLine.substr(std::min(commandLine.find_first_not_of(' '), commandLine.size()));
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-void AskForNode(Baudstat& program) {
-  Console& console = program.console;
+NodeChoice AskForNode(Console& console) {
   console.Locate(12, 14);
   console.Write("Node number of the LOG to analyze: ACTIVITY.   ");
   console.state.InputRow = 12;
@@ -59,22 +45,15 @@ void AskForNode(Baudstat& program) {
   console.state.DigitsOnly = kTrue;
   console.InputField();
   if (console.state.WorkText.empty()) console.ProgramExit(exit_status::kDone);
-  TakeNodeNumber(program, kPromptRefusal);
+  return TakeNodeNumber(console, console.state.WorkText, kPromptRefusal);
 }
 }  // namespace
 
-void SelectNodes(Baudstat& program) {
-  std::string& WorkText = program.console.state.WorkText;
-  WorkText = CommandLineText(program.platform.environment.commandLine);
-  if (WorkText.empty()) {
-    AskForNode(program);
-    return;
-  }
-  if (WorkText == "*" || WorkText == "ALL") {
-    program.selection.CombinedReport = kTrue;
-    return;
-  }
-  TakeNodeNumber(program, kCommandLineRefusal);
+NodeChoice SelectNodes(Console& console, const std::string& commandLine) {
+  const std::string text = CommandLineText(commandLine);
+  if (text.empty()) return AskForNode(console);
+  if (NamesAllNodes(text)) return NodeChoice{true, 0};
+  return TakeNodeNumber(console, text, kCommandLineRefusal);
 }
 
 }  // namespace baudstat

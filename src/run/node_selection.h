@@ -1,10 +1,14 @@
 #pragma once
 // Choosing the node (or all nodes) from the command line or the prompt.
+#include <string>
+
+#include "console/console.h"
+#include "core/node_choice.h"
+
 namespace baudstat {
 
-struct Baudstat;
-// Leaves NodeNumber (0 for all nodes) and CombinedReport set, or ends the
-// run with a refusal or, on an empty prompt, quietly.
-void SelectNodes(Baudstat& program);
+// The nodes the user chose, or the end of the run: a refusal, or, on an
+// empty prompt, quietly.
+NodeChoice SelectNodes(Console& console, const std::string& commandLine);
 
 }  // namespace baudstat

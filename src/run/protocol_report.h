@@ -1,11 +1,18 @@
 #pragma once
-// The report file: counts and average CPS per protocol and speed, then each
-// protocol's share of all counted downloads.
-#include "core/report_numbers.h"
+// Writing the report file, with its status line on the screen.
+#include <string>
+
+#include "console/console.h"
+#include "core/report_text.h"
+#include "core/transfer_tallies.h"
+#include "files/text_files.h"
 
 namespace baudstat {
 
-struct Baudstat;
-void WriteProtocolReport(Baudstat& program);
+// BAUDSTAT.RPT for all nodes, else BAUDSTAT. and the node's log extension.
+std::string ReportFileName(bool combinedReport, const std::string& logExtension);
+
+void WriteProtocolReport(Console& console, TextFiles& files, const std::string& reportName,
+                         const ReportHeading& heading, const TransferTallies& tallies);
 
 }  // namespace baudstat

@@ -6,13 +6,12 @@
 #include "run/baudstat.h"
 #include "run/node_selection.h"
 #include "run/protocol_report.h"
+#include "run/scan_screen.h"
 #include "run/wildcat_config.h"
 
 namespace baudstat {
 
 namespace {
-constexpr const char* kLocatingText = "Locating  log from node: ";
-
 // Version 4 names logs after the bare node number, version 3 after three digits.
 std::string LogExtensionFor(int32_t node, int16_t wildcatVersion) {
   std::string digits = std::to_string(node);
@@ -20,56 +19,55 @@ std::string LogExtensionFor(int32_t node, int16_t wildcatVersion) {
   return digits;
 }
 
-void WriteLocatingLine(Baudstat& program, int16_t foreground) {
-  Console& console = program.console;
-  console.Locate(8, 24);
-  console.Colours(foreground, 0);
-  console.Write(kLocatingText + ScreenNumber(program.selection.NodeNumber));
+struct NodeRange {
+  int32_t first;
+  int32_t last;
+};
+
+NodeRange NodeRangeOf(const NodeChoice& choice) {
+  if (choice.CombinedReport) return {kFirstNode, kLastNode};
+  return {choice.NodeNumber, choice.NodeNumber};
 }
 
-void ScanNodeRange(Baudstat& program) {
-  RunSelection& selection = program.selection;
-  if (selection.NodeNumber > 0) {
-    selection.StartNode = static_cast<int16_t>(selection.NodeNumber);
-    selection.EndNode = static_cast<int16_t>(selection.NodeNumber);
-  } else {
-    selection.StartNode = kFirstNode;
-    selection.EndNode = kLastNode;
+void ScanNodeRange(Baudstat& program, const NodeRange& range, int16_t wildcatVersion) {
+  RunRecord& record = program.record;
+  ScanScreen screen(program.console);
+  screen.LocatingLine(range.first, true);
+  for (int32_t node = range.first; node <= range.last; ++node) {
+    const LogToScan log{node, "ACTIVITY." + LogExtensionFor(node, wildcatVersion)};
+    ScanActivityLog(log, program.fileServices, program.platform.textFiles, record.tallies, record.call, screen);
   }
-  WriteLocatingLine(program, 15);
-  for (int32_t node = selection.StartNode; node <= selection.EndNode; ++node) {
-    selection.NodeNumber = node;
-    selection.LogExtension = LogExtensionFor(node, program.config.WildcatVersion);
-    selection.LogFileName = "ACTIVITY." + selection.LogExtension;
-    ScanActivityLog(program);
-  }
-  selection.NodeNumber = selection.EndNode;
-  WriteLocatingLine(program, 7);
+  screen.LocatingLine(range.last, false);
 }
 }  // namespace
 
 void RunDriver(Baudstat& program) {
   Console& console = program.console;
+  RunRecord& record = program.record;
   console.state.FrameTitle1 = kFrameTitle1;
   console.state.FrameTitle2 = kFrameTitle2;
   console.state.FrameTitle3.clear();
   console.DrawFrame();
 
-  SelectNodes(program);
+  record.choice = SelectNodes(console, program.platform.environment.commandLine);
   console.state.BandFirstRow = 8;
   console.state.BandLastRow = 23;
   console.ClearBand();
-  ReadWildcatConfig(program);
-  ScanNodeRange(program);
+  record.config = ReadWildcatConfig(console, program.fileServices);
+  const NodeRange range = NodeRangeOf(record.choice);
+  ScanNodeRange(program, range, record.config.WildcatVersion);
 
   console.Locate(14, 22);
   console.Colours(15, 0);
-  if (program.tallies.LogsRead == 0) {
+  if (record.tallies.LogsRead == 0) {
     console.WriteLine("No ACTIVITY.* files found - nothing done.");
     console.failure.diagnostic = "no activity log found";
     console.ProgramExit(exit_status::kNoLogFound);
   }
-  WriteProtocolReport(program);
+  const ReportHeading heading{record.config.BbsName, record.choice.CombinedReport, range.last};
+  record.reportName =
+      ReportFileName(record.choice.CombinedReport, LogExtensionFor(range.last, record.config.WildcatVersion));
+  WriteProtocolReport(console, program.platform.textFiles, record.reportName, heading, record.tallies);
   console.ProgramExit(exit_status::kDone);
 }
 

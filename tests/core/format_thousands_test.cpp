@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/case_name.h"
-#include "run/protocol_report.h"
+#include "core/report_numbers.h"
 
 namespace baudstat {
 namespace {

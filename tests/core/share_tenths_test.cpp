@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/case_name.h"
-#include "run/protocol_report.h"
+#include "core/report_numbers.h"
 #include "core/report_lines.h"
 #include "core/runtime_failure.h"
 

@@ -1,4 +1,5 @@
 #include "run/activity_scanner.h"
+#include "run/scan_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,9 @@ class ActivityScannerTest : public ::testing::Test {
  protected:
   void AddLog(int node, const std::string& text) { mp.files.AddFile("/ACTIVITY." + std::to_string(node), text); }
   void Scan(int node) {
-    program.selection.NodeNumber = node;
-    program.selection.LogFileName = "ACTIVITY." + std::to_string(node);
-    ScanActivityLog(program);
+    ScanScreen screen(program.console);
+    ScanActivityLog(LogToScan{node, "ACTIVITY." + std::to_string(node)}, program.fileServices, mp.platform.textFiles,
+                    program.record.tallies, program.record.call, screen);
   }
   void ScanText(const std::string& text, int node = 7) {
     AddLog(node, text);
@@ -56,7 +57,7 @@ class ActivityScannerTest : public ::testing::Test {
   }
   std::string Text(int row, int column, int length) const { return mp.screen.TextAt(row, column, length); }
   uint8_t Attribute(int row, int column) const { return mp.screen.At(row, column).attribute; }
-  const TransferTallies& tallies() const { return program.tallies; }
+  const TransferTallies& tallies() const { return program.record.tallies; }
 
   MemoryPlatform mp;
   Baudstat program{mp.platform};
@@ -87,7 +88,7 @@ TEST_F(ActivityScannerTest, TalliesTheDownloadsOfALog) {
   EXPECT_EQ(tallies().FirstDate, "03/01/96");
   EXPECT_EQ(tallies().LastDate, "03/02/96");
   EXPECT_EQ(tallies().LogsRead, 1);
-  EXPECT_FALSE(program.call.CallOpen);
+  EXPECT_FALSE(program.record.call.CallOpen);
   EXPECT_EQ(mp.files.OpenCount(), 0);
 }
 
@@ -136,7 +137,7 @@ TEST_F(ActivityScannerTest, ACallOpenAtTheEndOfALogRunsOnIntoTheNext) {
   AddLog(1, DosText({ConnectLine("14400", "03/01/96"), DownloadLine("Zmodem", "1000")}));
   AddLog(2, DosText({DownloadLine("Zmodem", "2000"), SeparatorLine(), DownloadLine("Zmodem", "3000")}));
   Scan(1);
-  EXPECT_TRUE(program.call.CallOpen);
+  EXPECT_TRUE(program.record.call.CallOpen);
   Scan(2);
   EXPECT_EQ(tallies().DownloadCount[0][kSpeed14400], 2);
   EXPECT_EQ(tallies().CpsTotal[0][kSpeed14400], 3000);
@@ -162,7 +163,7 @@ TEST_P(LineEndScanTest, GivesTheSameTalliesAsCrLf) {
   EXPECT_EQ(tallies().CpsTotal[0][kSpeed14400], 1650);
   EXPECT_EQ(tallies().CpsTotal[0][kSpeed2400], 221);
   EXPECT_EQ(tallies().CpsTotal[1][kSpeed2400], 230);
-  EXPECT_FALSE(program.call.CallOpen);
+  EXPECT_FALSE(program.record.call.CallOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, LineEndScanTest,
@@ -175,7 +176,7 @@ TEST_F(ActivityScannerTest, NothingAfterCtrlZIsRead) {
   ScanText(DosText({ConnectLine("14400"), DownloadLine("Zmodem", "100")}) + "\x1a" +
            DosText({DownloadLine("Zmodem", "200"), SeparatorLine()}));
   EXPECT_EQ(tallies().DownloadsShown, 1);
-  EXPECT_TRUE(program.call.CallOpen);
+  EXPECT_TRUE(program.record.call.CallOpen);
   EXPECT_EQ(tallies().LogsRead, 1);
 }
 
@@ -188,8 +189,8 @@ TEST_F(ActivityScannerTest, ALineOfManyBlocksIsOneLine) {
 }
 
 TEST_F(ActivityScannerTest, AnOverflowStopsTheScanWithTheLiveCountShown) {
-  program.tallies.ProtocolNames[0] = "Zmodem";
-  program.tallies.CpsTotal[0][kSpeed14400] = std::numeric_limits<int32_t>::max() - 3000;
+  program.record.tallies.ProtocolNames[0] = "Zmodem";
+  program.record.tallies.CpsTotal[0][kSpeed14400] = std::numeric_limits<int32_t>::max() - 3000;
   const int number = ScanFailure(DosText({ConnectLine("14400"), DownloadLine("Zmodem", "1000"),
                                           DownloadLine("Zmodem", "1000"), DownloadLine("Zmodem", "1001"),
                                           SeparatorLine()}));

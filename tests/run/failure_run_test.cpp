@@ -38,7 +38,7 @@ TEST_P(ConfigFailure, EndsTheRunWithItsMessage) {
   EXPECT_EQ(ShownRowText(23), c.row23);
   EXPECT_GE(mp.clock.Elapsed(), c.pauseHundredths - 10);
   EXPECT_LE(mp.clock.Elapsed(), c.pauseHundredths + 5);
-  EXPECT_EQ(program->tallies.LogsRead, 0);
+  EXPECT_EQ(program->record.tallies.LogsRead, 0);
   EXPECT_FALSE(mp.files.Exists("/bbs/BAUDSTAT.7"));
   EXPECT_FALSE(program->console.failure.diagnostic.empty());
 }
@@ -86,8 +86,8 @@ TEST(ConfigRoutes, ConfigurationFoundThroughPath) {
   f.mp.platform.environment.path = "/usr/bin:/opt/wildcat";
   f.SimpleLog("ACTIVITY.7", 1);
   EXPECT_EQ(f.RunWith("7"), 0);
-  EXPECT_EQ(f.program->config.ConfigPath, "/opt/wildcat/MAKEWILD.DAT");
-  EXPECT_EQ(f.program->config.BbsName, "PATH BOARD");
+  EXPECT_EQ(f.program->record.config.ConfigPath, "/opt/wildcat/MAKEWILD.DAT");
+  EXPECT_EQ(f.program->record.config.BbsName, "PATH BOARD");
 }
 
 TEST(ConfigRoutes, CurrentDirectoryBeforePath) {
@@ -97,8 +97,8 @@ TEST(ConfigRoutes, CurrentDirectoryBeforePath) {
   f.mp.platform.environment.path = "/opt/wildcat";
   f.SimpleLog("ACTIVITY.7", 1);
   EXPECT_EQ(f.RunWith("7"), 0);
-  EXPECT_EQ(f.program->config.ConfigPath, "/bbs/MAKEWILD.DAT");
-  EXPECT_EQ(f.program->config.BbsName, "HERE");
+  EXPECT_EQ(f.program->record.config.ConfigPath, "/bbs/MAKEWILD.DAT");
+  EXPECT_EQ(f.program->record.config.BbsName, "HERE");
 }
 
 struct RuntimeFailureCase {

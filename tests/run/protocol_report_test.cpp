@@ -76,13 +76,21 @@ void AddTally(TransferTallies& tallies, int slot, const std::string& name, int32
   tallies.CpsTotal[slot][SpeedIndex(speed)] = cpsTotal;
 }
 
-void FillExample(Baudstat& program) {
-  program.selection.NodeNumber = 3;
-  program.selection.CombinedReport = kFalse;
-  program.selection.LogExtension = "3";
-  program.config.WildcatVersion = 4;
-  program.config.BbsName = "EXAMPLE BBS";
-  TransferTallies& tallies = program.tallies;
+// What the run hands the report: the node choice, the log extension, the
+// BBS name and the tallies.
+struct ReportInput {
+  bool combined = false;
+  int32_t node = 0;
+  std::string extension;
+  std::string bbsName;
+  TransferTallies tallies;
+};
+
+void FillExample(ReportInput& input) {
+  input.node = 3;
+  input.extension = "3";
+  input.bbsName = "EXAMPLE BBS";
+  TransferTallies& tallies = input.tallies;
   tallies.FirstDate = "03/01/96";
   tallies.LastDate = "03/26/96";
   AddTally(tallies, 0, "Zmodem", 14400, 5, 8260);
@@ -104,12 +112,13 @@ std::vector<std::string> LinesOf(const std::string& text) {
 
 class ProtocolReportTest : public ::testing::Test {
  protected:
-  void SetUp() override { FillExample(program); }
+  void SetUp() override { FillExample(input); }
   // As the run driver hands over: cursor and colours set, then the report.
   void Write() {
     program.console.Locate(14, 22);
     program.console.Colours(15, 0);
-    WriteProtocolReport(program);
+    WriteProtocolReport(program.console, mp.platform.textFiles, ReportFileName(input.combined, input.extension),
+                        ReportHeading{input.bbsName, input.combined, input.node}, input.tallies);
   }
   int WriteFailure() {
     try {
@@ -131,6 +140,7 @@ class ProtocolReportTest : public ::testing::Test {
 
   MemoryPlatform mp;
   Baudstat program{mp.platform};
+  ReportInput input;
 };
 
 TEST_F(ProtocolReportTest, WritesTheExampleReportByteForByte) {
@@ -140,20 +150,19 @@ TEST_F(ProtocolReportTest, WritesTheExampleReportByteForByte) {
 }
 
 TEST_F(ProtocolReportTest, CombinedReportIsNamedRptAndSaysCombinedNodes) {
-  program.selection.CombinedReport = kTrue;
-  program.selection.NodeNumber = 250;
-  program.selection.LogExtension = "250";
+  input.combined = true;
+  input.node = 250;
+  input.extension = "250";
   Write();
   std::vector<std::string> expected = kExampleLines;
   expected[3] = std::string(21, ' ') + "PROTOCOL ANALYSIS FOR COMBINED NODES";
   EXPECT_EQ(Lines("BAUDSTAT.RPT"), expected);
-  EXPECT_EQ(program.selection.LogExtension, "RPT");
   EXPECT_FALSE(mp.files.Exists("/BAUDSTAT.250"));
 }
 
 TEST_F(ProtocolReportTest, VersionThreeNodeReportTakesTheThreeDigitExtension) {
-  program.selection.NodeNumber = 12;
-  program.selection.LogExtension = "012";
+  input.node = 12;
+  input.extension = "012";
   Write();
   EXPECT_EQ(Lines("BAUDSTAT.012").at(3), std::string(24, ' ') + "PROTOCOL ANALYSIS FOR NODE 12");
   EXPECT_FALSE(mp.files.Exists("/BAUDSTAT.12"));
@@ -167,7 +176,7 @@ TEST_F(ProtocolReportTest, ReplacesAnExistingReportOfAnyCase) {
 }
 
 TEST_F(ProtocolReportTest, UsedSlotWithoutDownloadsGetsItsBlankLineAndTheMinimumShare) {
-  program.tallies.ProtocolNames[2] = "Ymodem";
+  input.tallies.ProtocolNames[2] = "Ymodem";
   Write();
   std::vector<std::string> expected = kExampleLines;
   expected.insert(expected.begin() + 21, std::string(25, ' ') + "Ymodem          0.1 percent.");
@@ -176,11 +185,11 @@ TEST_F(ProtocolReportTest, UsedSlotWithoutDownloadsGetsItsBlankLineAndTheMinimum
 }
 
 TEST_F(ProtocolReportTest, NoDownloadCountedGivesOnlyBlankLinesAndMinimumShares) {
-  program.tallies = TransferTallies{};
-  program.tallies.FirstDate = "03/01/96";
-  program.tallies.LastDate = "03/26/96";
-  program.tallies.ProtocolNames[0] = "Zmodem";
-  program.tallies.ProtocolNames[1] = "Ymodem";
+  input.tallies = TransferTallies{};
+  input.tallies.FirstDate = "03/01/96";
+  input.tallies.LastDate = "03/26/96";
+  input.tallies.ProtocolNames[0] = "Zmodem";
+  input.tallies.ProtocolNames[1] = "Ymodem";
   Write();
   const std::string share = "          0.1 percent.";
   EXPECT_EQ(Lines(), Concatenated(ExampleHeading(), {" ", " ", kRule, kPercentages, kRule, " ",
@@ -189,11 +198,11 @@ TEST_F(ProtocolReportTest, NoDownloadCountedGivesOnlyBlankLinesAndMinimumShares)
 }
 
 TEST_F(ProtocolReportTest, DownloadsOfUnnamedSlotsCountInTheGrandTotal) {
-  program.tallies = TransferTallies{};
-  program.tallies.FirstDate = "03/01/96";
-  program.tallies.LastDate = "03/26/96";
-  AddTally(program.tallies, 0, "Zmodem", 14400, 1, 1234);
-  AddTally(program.tallies, 4, "", 2400, 3, 600);
+  input.tallies = TransferTallies{};
+  input.tallies.FirstDate = "03/01/96";
+  input.tallies.LastDate = "03/26/96";
+  AddTally(input.tallies, 0, "Zmodem", 14400, 1, 1234);
+  AddTally(input.tallies, 4, "", 2400, 3, 600);
   Write();
   EXPECT_EQ(Lines(), Concatenated(ExampleHeading(),
                                   {"              Zmodem          14,400         1        1,234", " ", kRule,
@@ -202,7 +211,7 @@ TEST_F(ProtocolReportTest, DownloadsOfUnnamedSlotsCountInTheGrandTotal) {
 }
 
 TEST_F(ProtocolReportTest, GrandTotalOverflowFailsAfterTheHeading) {
-  program.tallies.DownloadCount[4][0] = std::numeric_limits<int32_t>::max();
+  input.tallies.DownloadCount[4][0] = std::numeric_limits<int32_t>::max();
   EXPECT_EQ(WriteFailure(), failure::kOverflow);
   // The failure handler closes all files; the heading was written before.
   mp.platform.textFiles.CloseAll();
@@ -267,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, ReportDiskFullTest,
 // One line of the example report after a change to the run's values.
 struct ReportLineCase {
   std::string name;
-  std::function<void(Baudstat&)> change;
+  std::function<void(ReportInput&)> change;
   size_t line;  // 1-based
   std::string expected;
 };
@@ -277,7 +286,7 @@ std::ostream& operator<<(std::ostream& out, const ReportLineCase& c) { return ou
 class ReportLineTest : public ProtocolReportTest, public ::testing::WithParamInterface<ReportLineCase> {};
 
 TEST_P(ReportLineTest, WritesTheLine) {
-  GetParam().change(program);
+  GetParam().change(input);
   Write();
   const std::vector<std::string> lines = Lines();
   ASSERT_GE(lines.size(), GetParam().line);
@@ -289,38 +298,38 @@ const std::string kThirtyCharacters = "THE THIRTY CHARACTER BBS NAME!";
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReportLineTest,
     ::testing::ValuesIn(std::vector<ReportLineCase>{
-        {"EmptyBbsNameIsFortyBlanks", [](Baudstat& p) { p.config.BbsName.clear(); }, 2, std::string(40, ' ')},
-        {"ThirtyCharacterNameIndentedByTwentyFive", [](Baudstat& p) { p.config.BbsName = kThirtyCharacters; }, 2,
+        {"EmptyBbsNameIsFortyBlanks", [](ReportInput& p) { p.bbsName.clear(); }, 2, std::string(40, ' ')},
+        {"ThirtyCharacterNameIndentedByTwentyFive", [](ReportInput& p) { p.bbsName = kThirtyCharacters; }, 2,
          std::string(25, ' ') + kThirtyCharacters},
-        {"OverlongNameKeepsOneBlank", [](Baudstat& p) { p.config.BbsName = std::string(81, 'N'); }, 2,
+        {"OverlongNameKeepsOneBlank", [](ReportInput& p) { p.bbsName = std::string(81, 'N'); }, 2,
          " " + std::string(81, 'N')},
-        {"NodeNumberAfterABlank", [](Baudstat& p) { p.selection.NodeNumber = 12; }, 4,
+        {"NodeNumberAfterABlank", [](ReportInput& p) { p.node = 12; }, 4,
          std::string(24, ' ') + "PROTOCOL ANALYSIS FOR NODE 12"},
         {"EmptyDates",
-         [](Baudstat& p) {
+         [](ReportInput& p) {
            p.tallies.FirstDate.clear();
            p.tallies.LastDate.clear();
          },
          6, std::string(23, ' ') + "Date range:  to "},
         {"CountOfMillionsShowsItsLastSevenCharacters",
-         [](Baudstat& p) { p.tallies.DownloadCount[0][SpeedIndex(14400)] = 1234567; }, 10,
+         [](ReportInput& p) { p.tallies.DownloadCount[0][SpeedIndex(14400)] = 1234567; }, 10,
          "              Zmodem          14,400   234,567            0"},
-        {"NegativeCpsTotalAverageRoundsDown", [](Baudstat& p) { p.tallies.CpsTotal[0][SpeedIndex(14400)] = -7; },
+        {"NegativeCpsTotalAverageRoundsDown", [](ReportInput& p) { p.tallies.CpsTotal[0][SpeedIndex(14400)] = -7; },
          10, "              Zmodem          14,400         5           -2"},
-        {"NegativeWholeAverageStaysWhole", [](Baudstat& p) { p.tallies.CpsTotal[0][SpeedIndex(14400)] = -10; },
+        {"NegativeWholeAverageStaysWhole", [](ReportInput& p) { p.tallies.CpsTotal[0][SpeedIndex(14400)] = -10; },
          10, "              Zmodem          14,400         5           -2"},
         {"LowestSpeedColumn",
-         [](Baudstat& p) {
+         [](ReportInput& p) {
            p.tallies.DownloadCount[1][SpeedIndex(2400)] = 0;
            AddTally(p.tallies, 1, "Xmodem-1K", 300, 3, 120);
          },
          14, "              Xmodem-1K          300         3           40"},
-        {"DetailNameCutToTwelve", [](Baudstat& p) { p.tallies.ProtocolNames[1] = "Xmodem-1K-Batch!"; }, 14,
+        {"DetailNameCutToTwelve", [](ReportInput& p) { p.tallies.ProtocolNames[1] = "Xmodem-1K-Batch!"; }, 14,
          "              Xmodem-1K-Ba     2,400         3          213"},
-        {"ShareNameCutToFourteen", [](Baudstat& p) { p.tallies.ProtocolNames[1] = "Xmodem-1K-Batch!"; }, 21,
+        {"ShareNameCutToFourteen", [](ReportInput& p) { p.tallies.ProtocolNames[1] = "Xmodem-1K-Batch!"; }, 21,
          std::string(25, ' ') + "Xmodem-1K-Batc 14.3 percent."},
         {"ShareOfEverything",
-         [](Baudstat& p) {
+         [](ReportInput& p) {
            p.tallies.ProtocolNames[1].clear();
            p.tallies.DownloadCount[1][SpeedIndex(2400)] = 0;
          },
@@ -331,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The status line on row 14 from column 22, without a line end.
 struct StatusCase {
   std::string name;
-  int16_t combined;
+  bool combined;
   int32_t node;
   std::string text;
 };
@@ -341,8 +350,8 @@ std::ostream& operator<<(std::ostream& out, const StatusCase& c) { return out <<
 class ReportStatusTest : public ProtocolReportTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(ReportStatusTest, ShowsTheStatusLineInNormalTextWhenDone) {
-  program.selection.CombinedReport = GetParam().combined;
-  program.selection.NodeNumber = GetParam().node;
+  input.combined = GetParam().combined;
+  input.node = GetParam().node;
   Write();
   const std::string& text = GetParam().text;
   EXPECT_TRUE(ShownIn(text, kNormalShown)) << mp.screen.RowText(14);
@@ -352,8 +361,8 @@ TEST_P(ReportStatusTest, ShowsTheStatusLineInNormalTextWhenDone) {
 }
 
 TEST_P(ReportStatusTest, ShowsTheStatusLineHighlightedWhileWriting) {
-  program.selection.CombinedReport = GetParam().combined;
-  program.selection.NodeNumber = GetParam().node;
+  input.combined = GetParam().combined;
+  input.node = GetParam().node;
   mp.faults.DiskFullAfter(0);
   EXPECT_EQ(WriteFailure(), failure::kDiskFull);
   EXPECT_TRUE(ShownIn(GetParam().text, kHighlightedShown)) << mp.screen.RowText(14);
@@ -361,9 +370,9 @@ TEST_P(ReportStatusTest, ShowsTheStatusLineHighlightedWhileWriting) {
 
 INSTANTIATE_TEST_SUITE_P(Status, ReportStatusTest,
                          ::testing::ValuesIn(std::vector<StatusCase>{
-                             {"OneNode", kFalse, 3, "  Writing report for node:  3 "},
-                             {"LastNode", kFalse, 250, "  Writing report for node:  250 "},
-                             {"CombinedNodes", kTrue, 250, "Writing report for combined nodes."},
+                             {"OneNode", false, 3, "  Writing report for node:  3 "},
+                             {"LastNode", false, 250, "  Writing report for node:  250 "},
+                             {"CombinedNodes", true, 250, "Writing report for combined nodes."},
                          }),
                          CaseName());
 

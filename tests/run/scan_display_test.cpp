@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "run/activity_scanner.h"
+#include "run/scan_screen.h"
 #include "run/baudstat.h"
 #include "files/log_line_reader.h"
 #include "doubles/memory_platform.h"
@@ -28,14 +29,14 @@ TEST(ScanDisplay, EveryBlockOfALogWithoutDownloadsLetsTheDisplayUpdate) {
   CountingDisplay display;
   Platform platform{mp.screen, mp.keyboard, mp.clock, mp.speaker, mp.video, mp.faults, display, Environment{}};
   Baudstat program(platform);
-  program.selection.NodeNumber = 7;
-  program.selection.LogFileName = "ACTIVITY.7";
+  ScanScreen screen(program.console);
   const int before = display.updates;
-  ScanActivityLog(program);
+  ScanActivityLog(LogToScan{7, "ACTIVITY.7"}, program.fileServices, platform.textFiles, program.record.tallies,
+                  program.record.call, screen);
   // Four blocks of lines, and the screen's own writes besides.
   EXPECT_GE(display.updates - before, 4 + 6);
-  EXPECT_EQ(program.tallies.LogsRead, 1);
-  EXPECT_EQ(program.tallies.DownloadsShown, 0);
+  EXPECT_EQ(program.record.tallies.LogsRead, 1);
+  EXPECT_EQ(program.record.tallies.DownloadsShown, 0);
 }
 
 }  // namespace

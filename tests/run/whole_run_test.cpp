@@ -32,8 +32,8 @@ TEST_F(WholeRun, NodeSevenOnAVersionFourBoardWritesItsReport) {
   EXPECT_TRUE(mp.speaker.tones.empty());
   EXPECT_GE(mp.clock.Elapsed(), 90);  // the one-second pause after the report
   EXPECT_LE(mp.clock.Elapsed(), 105);
-  EXPECT_EQ(program->tallies.LogsRead, 1);
-  EXPECT_EQ(program->tallies.DownloadsShown, 3);
+  EXPECT_EQ(program->record.tallies.LogsRead, 1);
+  EXPECT_EQ(program->record.tallies.DownloadsShown, 3);
   EXPECT_EQ(mp.platform.textFiles.OpenCount(), 0);
 }
 
@@ -42,14 +42,14 @@ TEST_F(WholeRun, VersionThreeBoardReadsThreeDigitLogNames) {
   SimpleLog("ACTIVITY.007", 2);
   EXPECT_EQ(RunWith("7"), 0);
   EXPECT_TRUE(mp.files.Exists("/bbs/BAUDSTAT.007"));
-  EXPECT_EQ(program->tallies.DownloadsShown, 2);
+  EXPECT_EQ(program->record.tallies.DownloadsShown, 2);
 }
 
 TEST_F(WholeRun, LogNameIsFoundWhateverItsCase) {
   Config({});
   SimpleLog("activity.7", 2);
   EXPECT_EQ(RunWith("7"), 0);
-  EXPECT_EQ(program->tallies.DownloadsShown, 2);
+  EXPECT_EQ(program->record.tallies.DownloadsShown, 2);
 }
 
 struct AllNodesCase {
@@ -66,9 +66,9 @@ TEST_P(AllNodes, CombineEveryLogFoundIntoOneReport) {
   SimpleLog("ACTIVITY.250", 4);
   EXPECT_EQ(RunWith(GetParam().commandLine), 0);
 
-  EXPECT_EQ(program->tallies.LogsRead, 3);
-  EXPECT_EQ(program->tallies.DownloadsShown, 7);
-  EXPECT_EQ(program->selection.CombinedReport, kTrue);
+  EXPECT_EQ(program->record.tallies.LogsRead, 3);
+  EXPECT_EQ(program->record.tallies.DownloadsShown, 7);
+  EXPECT_TRUE(program->record.choice.CombinedReport);
   EXPECT_EQ(Shown(8, 24, 30), "Locating  log from node:  250 ");
   EXPECT_EQ(Shown(14, 22, 34), "Writing report for combined nodes.");
   const std::string report = mp.files.Contents("/bbs/BAUDSTAT.RPT");
@@ -141,9 +141,11 @@ class AcceptedNode : public ::testing::TestWithParam<AcceptedNodeCase>, public R
 
 TEST_P(AcceptedNode, ReadsTheNodeTheTextNames) {
   Config({});
-  EXPECT_EQ(RunWith(GetParam().commandLine), 1);  // no log on this board
-  EXPECT_EQ(program->selection.NodeNumber, GetParam().node);
-  EXPECT_EQ(program->selection.LogFileName, "ACTIVITY." + std::to_string(GetParam().node));
+  const std::string node = std::to_string(GetParam().node);
+  SimpleLog("ACTIVITY." + node, 1);
+  EXPECT_EQ(RunWith(GetParam().commandLine), 0);
+  EXPECT_EQ(program->record.choice.NodeNumber, GetParam().node);
+  EXPECT_TRUE(mp.files.Exists("/bbs/BAUDSTAT." + node));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AcceptedNode,
@@ -205,8 +207,8 @@ TEST_P(Prompt, TypedKeysChooseTheNode) {
   SimpleLog("ACTIVITY.15", 1);
   for (const Key key : c.keys) mp.keyboard.Type(key);
   EXPECT_EQ(RunWith(""), c.status);
-  if (c.status == 0 && program->selection.NodeNumber != 0) {
-    EXPECT_TRUE(mp.files.Exists("/bbs/BAUDSTAT." + std::to_string(program->selection.NodeNumber)));
+  if (c.status == 0 && program->record.choice.NodeNumber != 0) {
+    EXPECT_TRUE(mp.files.Exists("/bbs/BAUDSTAT." + std::to_string(program->record.choice.NodeNumber)));
   }
   int beeps = 0;
   for (const int frequency : Tones()) beeps += frequency == 440 ? 1 : 0;
@@ -237,8 +239,8 @@ TEST_F(WholeRun, EscapeAtThePromptEndsQuietly) {
   mp.keyboard.Type(Char('1'));
   mp.keyboard.Type(kEscapeKey);
   EXPECT_EQ(RunWith(""), 0);
-  EXPECT_EQ(program->config.WildcatVersion, 0);  // the configuration was never read
-  EXPECT_EQ(program->tallies.LogsRead, 0);
+  EXPECT_EQ(program->record.config.WildcatVersion, 0);  // the configuration was never read
+  EXPECT_EQ(program->record.tallies.LogsRead, 0);
   EXPECT_EQ(mp.clock.Elapsed(), 0);
   EXPECT_TRUE(program->console.failure.diagnostic.empty());
 }
@@ -248,7 +250,7 @@ TEST_F(WholeRun, PromptNodeFifteenIsScanned) {
   SimpleLog("ACTIVITY.15", 2);
   for (const Key key : {Char('1'), Char('2'), kBackspaceKey, Char('5'), kEnterKey}) mp.keyboard.Type(key);
   EXPECT_EQ(RunWith(""), 0);
-  EXPECT_EQ(program->selection.NodeNumber, 15);
+  EXPECT_EQ(program->record.choice.NodeNumber, 15);
   EXPECT_TRUE(mp.files.Exists("/bbs/BAUDSTAT.15"));
 }
 

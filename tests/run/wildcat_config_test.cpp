@@ -20,7 +20,7 @@ using testing::MakeConfig;
 struct ConfigRun {
   explicit ConfigRun(Platform& platform) : program(platform) {}
   int Read() {
-    return program.console.RunTrapped([this] { ReadWildcatConfig(program); });
+    return program.console.RunTrapped([this] { program.record.config = ReadWildcatConfig(program.console, program.fileServices); });
   }
   // A row as it was shown during the run: the end of the run scrolls the
   // screen up by one row.
@@ -42,7 +42,7 @@ class ConfigReader : public ::testing::Test {
   }
   MemoryPlatform mp;
   ConfigRun run{mp.platform};
-  WildcatConfig& config = run.program.config;
+  WildcatConfig& config = run.program.record.config;
 };
 
 struct VersionCase {
@@ -246,8 +246,8 @@ class HostConfigRoutes : public ::testing::Test {
     Platform platform{mp.screen, mp.keyboard, mp.clock, mp.speaker, mp.video, files, mp.display, environment};
     ConfigRun run(platform);
     const int status = run.Read();
-    path = run.program.config.ConfigPath;
-    name = run.program.config.BbsName;
+    path = run.program.record.config.ConfigPath;
+    name = run.program.record.config.BbsName;
     return status;
   }
   test_support::TempDirectory board;

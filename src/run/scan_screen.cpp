@@ -1,0 +1,60 @@
+#include "run/scan_screen.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/number_text.h"
+
+namespace baudstat {
+
+namespace {
+constexpr int16_t kHighlighted = 15;
+constexpr int16_t kNormal = 7;
+constexpr int kStatusColumn = 24;
+constexpr int kLocatingRow = 8;
+constexpr int kAnalyzingRow = 10;
+constexpr int kCountRow = 12;
+constexpr int kCountColumn = 48;  // right behind "Download activity shown: "
+constexpr int kNodeColumn = 49;   // the number at the end of the "Locating" line
+constexpr const char* kLocatingText = "Locating  log from node: ";
+constexpr const char* kAnalyzingText = "Analyzing log from node: ";
+constexpr const char* kCountText = "Download activity shown:";
+
+void WriteAt(Console& console, int row, int column, int16_t foreground, std::string_view text) {
+  console.Locate(row, column);
+  console.Colours(foreground, 0);
+  console.Write(text);
+}
+
+std::string NodeLine(const char* label, int32_t node) { return label + ScreenNumber(node); }
+}  // namespace
+
+void ScanScreen::LocatingLine(int32_t node, bool highlighted) {
+  WriteAt(console_, kLocatingRow, kStatusColumn, highlighted ? kHighlighted : kNormal, NodeLine(kLocatingText, node));
+}
+
+void ScanScreen::Looking(int32_t node) {
+  WriteAt(console_, kLocatingRow, kNodeColumn, kHighlighted, ScreenNumber(node));
+}
+
+void ScanScreen::Found(int32_t node) { LocatingLine(node, false); }
+
+void ScanScreen::Reading(int32_t node) {
+  WriteAt(console_, kAnalyzingRow, kStatusColumn, kHighlighted, NodeLine(kAnalyzingText, node));
+  WriteAt(console_, kCountRow, kStatusColumn, kHighlighted, std::string(kCountText) + ' ');
+}
+
+void ScanScreen::Counted(int32_t downloadsShown) {
+  console_.Locate(kCountRow, kCountColumn);
+  console_.Write(NumberText(downloadsShown));
+}
+
+void ScanScreen::Idle() { console_.platform.display.Update(); }
+
+void ScanScreen::Read(int32_t node, int32_t downloadsShown) {
+  WriteAt(console_, kAnalyzingRow, kStatusColumn, kNormal, NodeLine(kAnalyzingText, node));
+  console_.Locate(kCountRow, kStatusColumn);
+  console_.Write(kCountText + NumberText(downloadsShown));
+}
+
+}  // namespace baudstat
