@@ -183,6 +183,7 @@ void Count(TransferTallies& tallies, size_t slot, int speedIndex, int32_t cps) {
   tallies.DownloadCount[slot][speedIndex] = count;
   tallies.CpsTotal[slot][speedIndex] = total;
   tallies.DownloadsShown = shown;
+  tallies.NegativeCpsCounted |= cps < 0;
 }
 
 Download ReadDownload(std::string_view line, TransferTallies& tallies, const CallState& call) {

@@ -27,6 +27,10 @@ struct TransferTallies {
   std::string LastDate;
   int16_t LogsRead = 0;
   int32_t DownloadsShown = 0;
+  // Whether a negative CPS value was ever counted. Without one every sum
+  // only grows, which lets the parallel fold tell an overflow from the
+  // final sums of a piece alone.
+  bool NegativeCpsCounted = false;
 };
 
 // The call being read; it runs on from one log into the next.
