@@ -12,6 +12,8 @@
 namespace baudstat {
 namespace {
 
+using testing::CaseName;
+
 struct ThousandsCase {
   std::string name;
   int32_t value;

@@ -10,21 +10,16 @@
 #include "support/case_name.h"
 #include "core/runtime_failure.h"
 #include "support/board.h"
+#include "support/speed_index.h"
 
 namespace baudstat {
 namespace {
 
+using testing::CaseName;
 using testing::ConnectLine;
 using testing::DownloadLine;
 using testing::SeparatorLine;
-
-int SpeedIndexOf(int32_t speed) {
-  for (int index = 0; index < kSpeedCount; ++index) {
-    if (BaudRates[index] == speed) return index;
-  }
-  ADD_FAILURE() << speed << " is not a known speed";
-  return 0;
-}
+using testing::SpeedIndexOf;
 
 class LogLineRulesTest : public ::testing::Test {
  protected:
@@ -43,16 +38,6 @@ class LogLineRulesTest : public ::testing::Test {
   TransferTallies tallies;
   CallState call;
 };
-
-TEST_F(LogLineRulesTest, BoardHelpersPutDateAndSpeedWhereTheyAreRead) {
-  const std::string line = ConnectLine("14400", "03/01/96");
-  EXPECT_EQ(line.substr(line.find("bps on") + 12, 8), "03/01/96");
-  EXPECT_EQ(line.substr(line.find(" at ") + 4, 6), "14400 ");
-  const std::string download = DownloadLine("Zmodem", "1650");
-  EXPECT_EQ(download.substr(download.find(" via ") + 5, 12), "Zmodem (CPS ");
-  EXPECT_EQ(download.substr(download.find("(CPS = ") + 7), "1650)");
-  EXPECT_EQ(SeparatorLine().substr(0, 6), "------");
-}
 
 TEST_F(LogLineRulesTest, CountsTheDownloadsOfACallUnderProtocolAndSpeed) {
   EXPECT_EQ(Feed({ConnectLine("14400", "03/01/96"), "10:16 READ MAIL", DownloadLine("Zmodem", "1650"),

@@ -12,9 +12,12 @@
 #include "doubles/memory_file_system.h"
 #include "core/runtime_failure.h"
 #include "files/text_files.h"
+#include "support/speed_index.h"
 
 namespace baudstat {
 namespace {
+
+using testing::SpeedIndexOf;
 
 // What a scan leaves behind: the tallies, the call, and the failure that
 // ended it (0 when it ran to the end).
@@ -128,7 +131,7 @@ std::vector<Outcome> StartStates() {
   Outcome fresh;
   Outcome open;
   open.call.CallOpen = true;
-  open.call.SpeedIndex = 7;
+  open.call.SpeedIndex = SpeedIndexOf(14400);
   open.tallies.FirstDate = "02/29/96";
   Outcome full = open;
   for (int slot = 0; slot + 1 < kProtocolSlots; ++slot) full.tallies.ProtocolNames[slot] = "P" + std::to_string(slot);

@@ -12,6 +12,8 @@
 namespace baudstat {
 namespace {
 
+using testing::CaseName;
+
 constexpr size_t kNone = std::string_view::npos;
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
@@ -92,14 +94,14 @@ TEST(MarkerSearchRandomTest, AgreesWithAPlainSearchFromEveryLineStart) {
     const std::string text = RandomText(random);
     for (size_t from = 0; from <= text.size(); ++from) {
       if (from > 0 && !IsLineEnd(text[from - 1])) continue;
-      ASSERT_EQ(FindConnectMarker(text, from), PlainConnect(text, from)) << "text " << testing::PrintToString(text);
-      ASSERT_EQ(FindCallMarker(text, from), PlainCallMarker(text, from)) << "text " << testing::PrintToString(text);
+      ASSERT_EQ(FindConnectMarker(text, from), PlainConnect(text, from)) << "text " << ::testing::PrintToString(text);
+      ASSERT_EQ(FindCallMarker(text, from), PlainCallMarker(text, from)) << "text " << ::testing::PrintToString(text);
     }
     for (size_t pos = 0; pos <= text.size(); ++pos) {
-      ASSERT_EQ(LineEndOf(text, pos), PlainLineEnd(text, pos)) << "text " << testing::PrintToString(text);
+      ASSERT_EQ(LineEndOf(text, pos), PlainLineEnd(text, pos)) << "text " << ::testing::PrintToString(text);
       for (const size_t floor : {size_t{0}, pos / 2, pos}) {
         ASSERT_EQ(LineStartOf(text, floor, pos), PlainLineStart(text, floor, pos))
-            << "text " << testing::PrintToString(text);
+            << "text " << ::testing::PrintToString(text);
       }
     }
   }

@@ -13,6 +13,8 @@
 namespace baudstat {
 namespace {
 
+using testing::CaseName;
+
 struct ValueCase {
   const char* name;
   std::string text;

@@ -16,6 +16,8 @@
 namespace baudstat {
 namespace {
 
+using testing::CaseName;
+
 constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
 
 struct ShareCase {

@@ -14,6 +14,8 @@
 namespace baudstat {
 namespace {
 
+using testing::CaseName;
+
 class LogLineReaderTest : public ::testing::Test {
  protected:
   std::vector<std::string> LinesOf(const std::string& text, size_t blockSize = kLogBlockSize) {

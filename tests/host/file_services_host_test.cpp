@@ -11,8 +11,8 @@
 namespace baudstat {
 namespace {
 
-using test_support::CurrentDirectoryGuard;
-using test_support::TempDirectory;
+using testing::CurrentDirectoryGuard;
+using testing::TempDirectory;
 
 class HostFileServicesTest : public ::testing::Test {
  protected:

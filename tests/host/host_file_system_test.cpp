@@ -12,8 +12,8 @@
 namespace baudstat {
 namespace {
 
-using test_support::CurrentDirectoryGuard;
-using test_support::TempDirectory;
+using testing::CurrentDirectoryGuard;
+using testing::TempDirectory;
 
 class HostFileSystemTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -119,16 +120,43 @@ TEST_F(DisplayOnPipe, RestoreWithoutAnyDrawLeavesTheTerminalAlone) {
   EXPECT_EQ(Sent(), "");
 }
 
+// Surviving means the program goes on to its own end: the display draws,
+// flushes and gives the terminal back into a pipe nobody reads, and the
+// code after it still runs and exits normally. It runs in a child, so that
+// a SIGPIPE or a hang (cut short by an alarm) ends the child, not the tests.
 TEST_F(DisplayOnPipe, ClosedOutputIsSurvived) {
-  const TerminalSignals signals;  // ignores SIGPIPE while it lives
-  TerminalDisplay display(screen, fds_[1], {25, 80}, true, nullptr);
+  constexpr unsigned kHangSeconds = 20;
+  constexpr char kCarriedOn[] = "carried on";
   close(fds_[0]);
   fds_[0] = -1;
-  screen.Write("nobody reads this");
-  display.Update();
-  display.Flush();
-  display.Restore();
-  SUCCEED() << "neither SIGPIPE nor a hang";
+  int report[2] = {-1, -1};
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    alarm(kHangSeconds);
+    {
+      const TerminalSignals signals;  // ignores SIGPIPE while it lives
+      TerminalDisplay display(screen, fds_[1], {25, 80}, true, nullptr);
+      screen.Write("nobody reads this");
+      display.Update();
+      display.Flush();
+      display.Restore();
+    }
+    const bool reported = write(report[1], kCarriedOn, sizeof kCarriedOn - 1) == sizeof kCarriedOn - 1;
+    _exit(reported ? 0 : 1);
+  }
+  close(report[1]);
+  std::string carriedOn(64, '\0');
+  const ssize_t got = read(report[0], carriedOn.data(), carriedOn.size());
+  close(report[0]);
+  carriedOn.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(carriedOn, kCarriedOn);
 }
 
 TEST(TerminalSignalsPipe, SigpipeIsIgnoredOnlyWhileTheHandlersAreInstalled) {

@@ -161,7 +161,7 @@ class PseudoTerminal : public ::testing::Test {
     tcgetattr(slave_, &mode);
     return mode;
   }
-  test_support::PseudoTerminal pty_;
+  testing::PseudoTerminal pty_;
   const int master_ = pty_.master;
   const int slave_ = pty_.slave;
 };

@@ -8,18 +8,25 @@
 
 #include "core/cp437.h"
 #include "console/text_screen.h"
+#include "support/colours.h"
 #include "support/vt_screen.h"
 
 namespace baudstat {
 namespace {
 
+using testing::kBlack;
+using testing::kBlue;
+using testing::kLightCyan;
+using testing::kLightGrey;
+using testing::kWhite;
+using testing::kYellow;
 using testing::VtScreen;
 
 // A screen drawn the way the program draws: light cyan on blue, a border of
 // double lines, and text in the middle.
 TextScreen FramedScreen(int rows) {
   TextScreen screen(rows);
-  screen.SetColours(11, 1);
+  screen.SetColours(kLightCyan, kBlue);
   screen.ClearScrollArea();
   screen.Locate(1, 1);
   screen.Write("\xC9" + std::string(77, '\xCD') + "\xBB");
@@ -32,7 +39,7 @@ TextScreen FramedScreen(int rows) {
   screen.Locate(rows, 1);
   screen.Write("\xC8" + std::string(77, '\xCD') + "\xBC");
   screen.Locate(8, 24);
-  screen.SetColours(14, 1);
+  screen.SetColours(kYellow, kBlue);
   screen.Write("Locating  log from node:  7 ");
   return screen;
 }
@@ -213,7 +220,7 @@ TEST(TerminalRenderer, RedrawSendsOnlyTheChangedCells) {
   TerminalRenderer renderer({25, 80}, true);
   renderer.Render(screen);
   screen.Locate(12, 48);
-  screen.SetColours(14, 1);
+  screen.SetColours(kYellow, kBlue);
   screen.Write("143");
   EXPECT_EQ(renderer.Render(screen), "\x1b[?25l\x1b[12;48H\x1b[0;93;44m143\x1b[?25h");
 }
@@ -222,7 +229,7 @@ TEST(TerminalRenderer, RedrawRewritesAShortGapInsteadOfMovingTheCursor) {
   TextScreen screen = FramedScreen(25);
   TerminalRenderer renderer({25, 80}, true);
   renderer.Render(screen);
-  screen.SetColours(11, 1);
+  screen.SetColours(kLightCyan, kBlue);
   screen.Locate(12, 30);
   screen.Write("A");
   screen.Locate(12, 33);
@@ -247,7 +254,7 @@ TEST(TerminalRenderer, ScrolledScreenIsRedrawnRowByRow) {
   VtScreen terminal(25, 80);
   terminal.Apply(renderer.Render(screen));
   screen.Locate(25, 79);
-  screen.SetColours(7, 0);
+  screen.SetColours(kLightGrey, kBlack);
   screen.NewLine();  // the screen moves up one row, as at the program's end
   terminal.Apply(renderer.Render(screen));
   EXPECT_TRUE(terminal.problems.empty()) << terminal.problems.front();
@@ -262,7 +269,7 @@ TEST(TerminalRenderer, FinishGivesTheTerminalItsSettingsBackWithTheCursorBelowTh
   renderer.Render(screen);
   screen.ResetScrollArea();
   screen.Locate(25, 79);
-  screen.SetColours(7, 0);
+  screen.SetColours(kLightGrey, kBlack);
   screen.NewLine();
   const std::string bytes = renderer.Finish(screen);
   const std::string tail = "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\x1b[25;1H";
@@ -276,10 +283,10 @@ TEST(TerminalRenderer, EmergencyRestoreEndsAnySequenceAndLeavesTheFrameOneRowUp)
 
 TEST(TerminalRenderer, MonochromeRenderSendsNoColourCodes) {
   TextScreen screen(25);
-  screen.SetColours(7, 0);
+  screen.SetColours(kLightGrey, kBlack);
   screen.ClearScrollArea();
   screen.Write("normal");
-  screen.SetColours(15, 0);
+  screen.SetColours(kWhite, kBlack);
   screen.Write("bright");
   TerminalRenderer renderer({25, 80}, false);
   VtScreen terminal(25, 80);

@@ -38,7 +38,7 @@ class SignalEnd : public ::testing::TestWithParam<int> {
     while ((got = read(output_[0], buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
     return bytes;
   }
-  test_support::PseudoTerminal pty_;
+  testing::PseudoTerminal pty_;
   const int master_ = pty_.master;
   const int slave_ = pty_.slave;
   int output_[2] = {-1, -1};

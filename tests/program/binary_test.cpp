@@ -15,12 +15,12 @@ constexpr const char* kBottomLeftCorner = "\u255A";
 
 class Binary : public ::testing::Test {
  protected:
-  void SetUp() override { board.CopyDemoBoard(); }
-  ScratchDirectory board;
+  void SetUp() override { CopyDemoBoard(board); }
+  TempDirectory board;
 };
 
 TEST_F(Binary, NodeSevenWritesTheReportAndPrintsThePlainScreen) {
-  const BinaryRun run = RunBaudstat(board.path(), {"7"});
+  const BinaryRun run = RunBaudstat(board.Path(), {"7"});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(board.Exists("BAUDSTAT.7"));
   EXPECT_NE(run.output.find("Locating  log from node:  7"), std::string::npos) << run.output;
@@ -35,14 +35,14 @@ TEST_F(Binary, NodeSevenWritesTheReportAndPrintsThePlainScreen) {
 }
 
 TEST_F(Binary, AllNodesWritesTheCombinedReport) {
-  const BinaryRun run = RunBaudstat(board.path(), {"ALL"});
+  const BinaryRun run = RunBaudstat(board.Path(), {"ALL"});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(board.Read("BAUDSTAT.RPT").find("PROTOCOL ANALYSIS FOR COMBINED NODES"), std::string::npos);
   EXPECT_NE(run.output.find("Locating  log from node:  250"), std::string::npos);
 }
 
 TEST_F(Binary, NodeTypedOnStandardInput) {
-  const BinaryRun run = RunBaudstat(board.path(), {}, "7\n");
+  const BinaryRun run = RunBaudstat(board.Path(), {}, "7\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(board.Exists("BAUDSTAT.7"));
 }
@@ -57,13 +57,13 @@ struct EndCase {
 
 class Ends : public ::testing::TestWithParam<EndCase> {
  protected:
-  void SetUp() override { board.CopyDemoBoard(); }
-  ScratchDirectory board;
+  void SetUp() override { CopyDemoBoard(board); }
+  TempDirectory board;
 };
 
 TEST_P(Ends, WithItsStatusAndDiagnostic) {
   const EndCase& c = GetParam();
-  const BinaryRun run = RunBaudstat(board.path(), c.arguments, c.stdinText);
+  const BinaryRun run = RunBaudstat(board.Path(), c.arguments, c.stdinText);
   EXPECT_EQ(run.status, c.status) << run.output << run.errors;
   if (c.errorsContain.empty()) {
     EXPECT_TRUE(run.errors.empty()) << run.errors;
@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName{});
 
 TEST(BinaryConfig, MissingConfigurationIsAFailureWithItsMessage) {
-  ScratchDirectory empty;
-  const BinaryRun run = RunBaudstat(empty.path(), {"7"}, "", {"PATH=/nonexistent"});
+  TempDirectory empty;
+  const BinaryRun run = RunBaudstat(empty.Path(), {"7"}, "", {"PATH=/nonexistent"});
   EXPECT_EQ(run.status, 3);
   EXPECT_NE(run.errors.find("Unable to locate MAKEWILD.DAT in the DOS path."), std::string::npos) << run.errors;
   EXPECT_NE(run.output.find("ECode error: 258, Element: 0"), std::string::npos) << run.output;
@@ -101,8 +101,8 @@ struct InformationCase {
 class Information : public ::testing::TestWithParam<InformationCase> {};
 
 TEST_P(Information, PrintsAndExitsWithoutRunning) {
-  ScratchDirectory empty;
-  const BinaryRun run = RunBaudstat(empty.path(), {GetParam().argument});
+  TempDirectory empty;
+  const BinaryRun run = RunBaudstat(empty.Path(), {GetParam().argument});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.output.find(GetParam().expected), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find(kBottomLeftCorner), std::string::npos) << "no frame drawn";

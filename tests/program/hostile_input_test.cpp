@@ -33,10 +33,10 @@ constexpr int kTimeLimitSeconds = 120;
 // A board in a scratch directory, made as each case needs it.
 class Board {
  public:
-  explicit Board(const ScratchDirectory& directory) : dir_(directory) {}
+  explicit Board(const TempDirectory& directory) : dir_(directory) {}
 
-  std::string Path(const std::string& name) const { return dir_.path() + "/" + name; }
-  void Write(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
+  std::string Path(const std::string& name) const { return dir_ / name; }
+  void Write(const std::string& name, const std::string& bytes) const { dir_.WriteFile(name, bytes); }
   void Config(const ConfigImage& image = {}) const { Write("MAKEWILD.DAT", MakeConfig(image)); }
   void Log(const std::vector<std::string>& lines) const { Write("ACTIVITY.7", DosText(lines)); }
   void GoodLog() const {
@@ -70,10 +70,10 @@ class Board {
     Replace(name, [&target](const std::string& path) { fs::create_symlink(target, path); });
   }
   void Mode(const std::string& name, fs::perms mode) const { fs::permissions(Path(name), mode); }
-  void BoardMode(fs::perms mode) const { fs::permissions(dir_.path(), mode); }
+  void BoardMode(fs::perms mode) const { fs::permissions(dir_.Path(), mode); }
 
  private:
-  const ScratchDirectory& dir_;
+  const TempDirectory& dir_;
 };
 
 // Random bytes from a fixed seed, so a failure can be replayed.
@@ -115,19 +115,19 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {
   void SetUp() override {
     board.Config();
     board.GoodLog();
-    fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+    fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                         fs::perms::others_read | fs::perms::others_exec);
   }
   void TearDown() override {
     // Give every entry back to its owner so the scratch board can be removed.
     std::error_code ignored;
-    fs::permissions(scratch.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    for (const auto& entry : fs::directory_iterator(scratch.path(), ignored)) {
+    fs::permissions(scratch.Path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (const auto& entry : fs::directory_iterator(scratch.Path(), ignored)) {
       if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
   }
 
-  ScratchDirectory scratch;
+  TempDirectory scratch;
   Board board{scratch};
 };
 
@@ -146,7 +146,7 @@ TEST_P(Hostile, EndsAsExpected) {
   const std::string reportBefore = fs::is_regular_file(board.Path("BAUDSTAT.7")) ? scratch.Read("BAUDSTAT.7") : "";
 
   BinaryRequest request;
-  request.directory = scratch.path();
+  request.directory = scratch.Path();
   request.arguments = c.arguments;
   request.timeoutSeconds = kTimeLimitSeconds;
   request.asNobody = c.asNobody;
@@ -406,10 +406,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The permission cases above only mean something if the program really
 // runs without root's power over files.
 TEST(HostileSetup, PermissionCasesRunWithoutRootsPower) {
-  if (geteuid() == 0) {
-    ASSERT_TRUE(RunsAsNobody()) << "root without a user nobody: the permission cases would bypass permissions";
-    ASSERT_EQ(access("/usr/bin/setpriv", X_OK), 0) << "setpriv (util-linux) is needed to drop to nobody";
-  }
+  if (geteuid() != 0) GTEST_SKIP() << "not root: the permission cases run as this user, whom permissions bind";
+  ASSERT_TRUE(RunsAsNobody()) << "root without a user nobody: the permission cases would bypass permissions";
+  ASSERT_EQ(access("/usr/bin/setpriv", X_OK), 0) << "setpriv (util-linux) is needed to drop to nobody";
 }
 
 }  // namespace

@@ -14,9 +14,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 extern char** environ;
 
@@ -24,44 +21,11 @@ namespace baudstat::testing {
 
 namespace fs = std::filesystem;
 
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "baudstat-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
-std::string ScratchDirectory::Read(const std::string& name) const {
-  std::ifstream in(path_ + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool ScratchDirectory::Exists(const std::string& name) const { return fs::exists(path_ + "/" + name); }
-
-void ScratchDirectory::Write(const std::string& name, const std::string& contents) const {
-  std::ofstream(path_ + "/" + name, std::ios::binary) << contents;
-}
-
-void ScratchDirectory::CopyDemoBoard() const {
+void CopyDemoBoard(const TempDirectory& board) {
   for (const auto& entry : fs::directory_iterator(std::string(BAUDSTAT_SOURCE_DIR) + "/examples/demo-bbs")) {
-    fs::copy_file(entry.path(), fs::path(path_) / entry.path().filename());
+    fs::copy_file(entry.path(), fs::path(board.Path()) / entry.path().filename());
   }
 }
-
-namespace {
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-}  // namespace
 
 bool RunsAsNobody() { return geteuid() == 0 && getpwnam("nobody") != nullptr; }
 
@@ -91,11 +55,11 @@ void WaitFor(pid_t child, int timeoutSeconds, BinaryRun& run) {
 }  // namespace
 
 BinaryRun RunBaudstat(const BinaryRequest& request) {
-  const ScratchDirectory io;
-  const std::string inPath = io.path() + "/stdin";
-  const std::string outPath = io.path() + "/stdout";
-  const std::string errPath = io.path() + "/stderr";
-  if (request.stdinText != nullptr) io.Write("stdin", request.stdinText);
+  const TempDirectory io;
+  const std::string inPath = io / "stdin";
+  const std::string outPath = io / "stdout";
+  const std::string errPath = io / "stderr";
+  if (request.stdinText != nullptr) io.WriteFile("stdin", request.stdinText);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -134,9 +98,9 @@ BinaryRun RunBaudstat(const BinaryRequest& request) {
                      "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
     // The build tree may lie where nobody cannot reach (under /root): a
     // copy next to the captured output, open to all, is run instead.
-    binary = io.path() + "/baudstat";
+    binary = io / "baudstat";
     fs::copy_file(BAUDSTAT_BINARY, binary);
-    fs::permissions(io.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(io.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(binary, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   }
   argumentStore.push_back(binary);
@@ -178,8 +142,8 @@ BinaryRun RunBaudstat(const BinaryRequest& request) {
   if (brokenPipe[1] >= 0) close(brokenPipe[1]);
   if (spawned != 0) return run;
   WaitFor(child, request.timeoutSeconds, run);
-  run.output = Slurp(outPath);
-  run.errors = Slurp(errPath);
+  run.output = io.Read("stdout");
+  run.errors = io.Read("stderr");
   return run;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_directory.h"
+
 namespace baudstat::testing {
 
 struct BinaryRun {
@@ -14,24 +16,8 @@ struct BinaryRun {
   bool timedOut = false;    // killed after the request's time limit
 };
 
-// A fresh temporary directory, removed with everything in it at the end.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-  void Write(const std::string& name, const std::string& contents) const;
-  // Copies the bundled demo board into the directory.
-  void CopyDemoBoard() const;
-
- private:
-  std::string path_;
-};
+// Copies the bundled demo board into `board`.
+void CopyDemoBoard(const TempDirectory& board);
 
 // A run with every knob: a time limit after which the program is killed
 // (so a hang fails the test instead of stalling it), and the program run as

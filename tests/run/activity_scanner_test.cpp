@@ -14,19 +14,21 @@
 #include "doubles/memory_platform.h"
 #include "core/runtime_failure.h"
 #include "support/board.h"
+#include "support/colours.h"
+#include "support/speed_index.h"
 
 namespace baudstat {
 namespace {
 
+using testing::CaseName;
 using testing::ConnectLine;
 using testing::DosText;
 using testing::DownloadLine;
+using testing::kHighlightedShown;
+using testing::kNormalShown;
 using testing::SeparatorLine;
+using testing::SpeedIndexOf;
 
-constexpr uint8_t kNormalShown = 0x1B;       // 7 on 0 on a colour display: 11 on 1
-constexpr uint8_t kHighlightedShown = 0x1E;  // 15 on 0 on a colour display: 14 on 1
-constexpr int kSpeed14400 = 7;
-constexpr int kSpeed2400 = 2;
 
 std::string Joined(const std::vector<std::string>& lines, const std::string& lineEnd) {
   std::string text;
@@ -80,10 +82,10 @@ TEST_F(ActivityScannerTest, TalliesTheDownloadsOfALog) {
   ScanText(DosText(kTwoCalls));
   EXPECT_EQ(tallies().ProtocolNames[0], "Zmodem");
   EXPECT_EQ(tallies().ProtocolNames[1], "Ymodem");
-  EXPECT_EQ(tallies().DownloadCount[0][kSpeed14400], 1);
-  EXPECT_EQ(tallies().CpsTotal[0][kSpeed14400], 1650);
-  EXPECT_EQ(tallies().DownloadCount[0][kSpeed2400], 1);
-  EXPECT_EQ(tallies().CpsTotal[1][kSpeed2400], 230);
+  EXPECT_EQ(tallies().DownloadCount[0][SpeedIndexOf(14400)], 1);
+  EXPECT_EQ(tallies().CpsTotal[0][SpeedIndexOf(14400)], 1650);
+  EXPECT_EQ(tallies().DownloadCount[0][SpeedIndexOf(2400)], 1);
+  EXPECT_EQ(tallies().CpsTotal[1][SpeedIndexOf(2400)], 230);
   EXPECT_EQ(tallies().DownloadsShown, 3);
   EXPECT_EQ(tallies().FirstDate, "03/01/96");
   EXPECT_EQ(tallies().LastDate, "03/02/96");
@@ -139,8 +141,8 @@ TEST_F(ActivityScannerTest, ACallOpenAtTheEndOfALogRunsOnIntoTheNext) {
   Scan(1);
   EXPECT_TRUE(program.record.call.CallOpen);
   Scan(2);
-  EXPECT_EQ(tallies().DownloadCount[0][kSpeed14400], 2);
-  EXPECT_EQ(tallies().CpsTotal[0][kSpeed14400], 3000);
+  EXPECT_EQ(tallies().DownloadCount[0][SpeedIndexOf(14400)], 2);
+  EXPECT_EQ(tallies().CpsTotal[0][SpeedIndexOf(14400)], 3000);
   EXPECT_EQ(tallies().LogsRead, 2);
   EXPECT_EQ(Text(10, 24, 28), "Analyzing log from node:  2 ");
   EXPECT_EQ(Text(12, 24, 27), "Download activity shown: 2 ");
@@ -160,9 +162,9 @@ TEST_P(LineEndScanTest, GivesTheSameTalliesAsCrLf) {
   const std::vector<std::string> lines(kTwoCalls.begin(), kTwoCalls.end() - 1);
   ScanText(Joined(lines, GetParam().lineEnd) + GetParam().tail);
   EXPECT_EQ(tallies().DownloadsShown, 3);
-  EXPECT_EQ(tallies().CpsTotal[0][kSpeed14400], 1650);
-  EXPECT_EQ(tallies().CpsTotal[0][kSpeed2400], 221);
-  EXPECT_EQ(tallies().CpsTotal[1][kSpeed2400], 230);
+  EXPECT_EQ(tallies().CpsTotal[0][SpeedIndexOf(14400)], 1650);
+  EXPECT_EQ(tallies().CpsTotal[0][SpeedIndexOf(2400)], 221);
+  EXPECT_EQ(tallies().CpsTotal[1][SpeedIndexOf(2400)], 230);
   EXPECT_FALSE(program.record.call.CallOpen);
 }
 
@@ -185,12 +187,12 @@ TEST_F(ActivityScannerTest, ALineOfManyBlocksIsOneLine) {
   ScanText(DosText({ConnectLine("14400"), "10:17 " + padding + " downloaded from area 3 via Zmodem (CPS = 1234)",
                     DownloadLine("Zmodem", "1000"), SeparatorLine()}));
   EXPECT_EQ(tallies().DownloadsShown, 2);
-  EXPECT_EQ(tallies().CpsTotal[0][kSpeed14400], 2234);
+  EXPECT_EQ(tallies().CpsTotal[0][SpeedIndexOf(14400)], 2234);
 }
 
 TEST_F(ActivityScannerTest, AnOverflowStopsTheScanWithTheLiveCountShown) {
   program.record.tallies.ProtocolNames[0] = "Zmodem";
-  program.record.tallies.CpsTotal[0][kSpeed14400] = std::numeric_limits<int32_t>::max() - 3000;
+  program.record.tallies.CpsTotal[0][SpeedIndexOf(14400)] = std::numeric_limits<int32_t>::max() - 3000;
   const int number = ScanFailure(DosText({ConnectLine("14400"), DownloadLine("Zmodem", "1000"),
                                           DownloadLine("Zmodem", "1000"), DownloadLine("Zmodem", "1001"),
                                           SeparatorLine()}));

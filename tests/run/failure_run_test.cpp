@@ -183,7 +183,7 @@ TEST(RunTimeFailureColours, DeviceMessageWaitLineIsGreyOnBlack) {
   EXPECT_EQ(f.RunWith("7"), 3);
   const std::string line = kFifteenSeconds;
   EXPECT_EQ(f.ShownAttribute(23, 40 - static_cast<int>(line.size()) / 2), kPlainGrey);
-  EXPECT_EQ(f.ShownAttribute(22, 40), kHighlighted);  // the colours in force: the report's status line
+  EXPECT_EQ(f.ShownAttribute(22, 40), kHighlightedShown);  // the colours in force: the report's status line
 }
 
 }  // namespace

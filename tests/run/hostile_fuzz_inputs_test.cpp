@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../fuzz/fuzz_checks.h"
+#include "support/read_file.h"
 
 namespace baudstat::testing {
 namespace {
@@ -38,13 +37,6 @@ std::vector<KeptInput> KeptInputs(const std::string& target) {
   return inputs;
 }
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::string CaseNameOf(const ::testing::TestParamInfo<KeptInput>& info) {
   const fs::path path(info.param.path);
   std::string name = path.parent_path().parent_path().filename().string() + "_" + path.filename().string();
@@ -58,7 +50,7 @@ class FuzzInput : public ::testing::TestWithParam<KeptInput> {};
 
 TEST_P(FuzzInput, PassesItsTargetsChecks) {
   const KeptInput& input = GetParam();
-  const std::string bytes = Bytes(input.path);
+  const std::string bytes = ReadFile(input.path);
   std::string problem = "no such target";
   if (input.target == "number_value") problem = fuzz::CheckNumberValue(bytes);
   if (input.target == "activity_log") problem = fuzz::CheckActivityLog(bytes);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <iterator>
@@ -16,15 +15,19 @@
 #include "doubles/memory_platform.h"
 #include "core/runtime_failure.h"
 #include "support/board.h"
+#include "support/colours.h"
+#include "support/speed_index.h"
 
 namespace baudstat {
 namespace {
 
+using testing::CaseName;
 using testing::DosText;
-
-// On a colour display 15 on 0 is shown as 14 on 1, and 7 on 0 as 11 on 1.
-const uint8_t kHighlightedShown = MakeAttribute(14, 1);
-const uint8_t kNormalShown = MakeAttribute(11, 1);
+using testing::kBlack;
+using testing::kHighlightedShown;
+using testing::kNormalShown;
+using testing::kWhite;
+using testing::SpeedIndexOf;
 
 const std::string kRule = std::string(8, ' ') + std::string(61, '\xCD');
 const std::string kPercentages = std::string(32, ' ') + "PERCENTAGES";
@@ -65,15 +68,11 @@ std::vector<std::string> Concatenated(std::vector<std::string> first, const std:
   return first;
 }
 
-int SpeedIndex(int32_t speed) {
-  return static_cast<int>(std::find(BaudRates.begin(), BaudRates.end(), speed) - BaudRates.begin());
-}
-
 void AddTally(TransferTallies& tallies, int slot, const std::string& name, int32_t speed, int32_t count,
               int32_t cpsTotal) {
   tallies.ProtocolNames[slot] = name;
-  tallies.DownloadCount[slot][SpeedIndex(speed)] = count;
-  tallies.CpsTotal[slot][SpeedIndex(speed)] = cpsTotal;
+  tallies.DownloadCount[slot][SpeedIndexOf(speed)] = count;
+  tallies.CpsTotal[slot][SpeedIndexOf(speed)] = cpsTotal;
 }
 
 // What the run hands the report: the node choice, the log extension, the
@@ -116,7 +115,7 @@ class ProtocolReportTest : public ::testing::Test {
   // As the run driver hands over: cursor and colours set, then the report.
   void Write() {
     program.console.Locate(14, 22);
-    program.console.Colours(15, 0);
+    program.console.Colours(kWhite, kBlack);
     WriteProtocolReport(program.console, mp.platform.textFiles, ReportFileName(input.combined, input.extension),
                         ReportHeading{input.bbsName, input.combined, input.node}, input.tallies);
   }
@@ -312,15 +311,15 @@ INSTANTIATE_TEST_SUITE_P(
          },
          6, std::string(23, ' ') + "Date range:  to "},
         {"CountOfMillionsShowsItsLastSevenCharacters",
-         [](ReportInput& p) { p.tallies.DownloadCount[0][SpeedIndex(14400)] = 1234567; }, 10,
+         [](ReportInput& p) { p.tallies.DownloadCount[0][SpeedIndexOf(14400)] = 1234567; }, 10,
          "              Zmodem          14,400   234,567            0"},
-        {"NegativeCpsTotalAverageRoundsDown", [](ReportInput& p) { p.tallies.CpsTotal[0][SpeedIndex(14400)] = -7; },
+        {"NegativeCpsTotalAverageRoundsDown", [](ReportInput& p) { p.tallies.CpsTotal[0][SpeedIndexOf(14400)] = -7; },
          10, "              Zmodem          14,400         5           -2"},
-        {"NegativeWholeAverageStaysWhole", [](ReportInput& p) { p.tallies.CpsTotal[0][SpeedIndex(14400)] = -10; },
+        {"NegativeWholeAverageStaysWhole", [](ReportInput& p) { p.tallies.CpsTotal[0][SpeedIndexOf(14400)] = -10; },
          10, "              Zmodem          14,400         5           -2"},
         {"LowestSpeedColumn",
          [](ReportInput& p) {
-           p.tallies.DownloadCount[1][SpeedIndex(2400)] = 0;
+           p.tallies.DownloadCount[1][SpeedIndexOf(2400)] = 0;
            AddTally(p.tallies, 1, "Xmodem-1K", 300, 3, 120);
          },
          14, "              Xmodem-1K          300         3           40"},
@@ -331,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"ShareOfEverything",
          [](ReportInput& p) {
            p.tallies.ProtocolNames[1].clear();
-           p.tallies.DownloadCount[1][SpeedIndex(2400)] = 0;
+           p.tallies.DownloadCount[1][SpeedIndexOf(2400)] = 0;
          },
          18, std::string(25, ' ') + "Zmodem        100.0 percent."},
     }),

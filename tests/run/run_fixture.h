@@ -12,12 +12,9 @@
 #include "run/baudstat.h"
 #include "doubles/memory_platform.h"
 #include "support/board.h"
+#include "support/colours.h"
 
 namespace baudstat::testing {
-
-inline constexpr uint8_t kNormal = 0x1B;       // 7 on 0 shown as light cyan on blue
-inline constexpr uint8_t kHighlighted = 0x1E;  // 15 on 0 shown as yellow on blue
-inline constexpr uint8_t kPlainGrey = 0x07;    // light grey on black, unmapped
 
 class RunFixture {
  public:

@@ -22,7 +22,7 @@ TEST_F(WholeRun, NodeSevenOnAVersionFourBoardWritesItsReport) {
   EXPECT_EQ(Shown(10, 24, 28), "Analyzing log from node:  7 ");
   EXPECT_EQ(Shown(12, 24, 26), "Download activity shown: 3");
   EXPECT_EQ(Shown(14, 22, 30), "  Writing report for node:  7 ");
-  for (const int row : {8, 10, 12, 14}) EXPECT_EQ(ShownAttribute(row, 24), kNormal) << "row " << row;
+  for (const int row : {8, 10, 12, 14}) EXPECT_EQ(ShownAttribute(row, 24), kNormalShown) << "row " << row;
   // The frame moved up one row: its bottom border is on row 24, the cursor below it.
   EXPECT_EQ(mp.screen.At(24, 1).character, 200);
   EXPECT_EQ(mp.screen.At(24, 79).character, 188);
@@ -117,18 +117,18 @@ constexpr const char* kOutOfRange = "Valid node numbers must be between 1 - 250"
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, Refusal,
-    ::testing::Values(RefusalCase{"CommandLineZero", "0", "", 15, kNodeZero, kHighlighted},
-                      RefusalCase{"CommandLineHalf", "0.5", "", 15, kNodeZero, kHighlighted},
-                      RefusalCase{"AllWithTrailingBlank", "ALL ", "", 15, kNodeZero, kHighlighted},
-                      RefusalCase{"TwoStars", "**", "", 15, kNodeZero, kHighlighted},
-                      RefusalCase{"Letter", "X", "", 15, kNodeZero, kHighlighted},
-                      RefusalCase{"Above250", "251", "", 12, kUnparsable, kNormal},
-                      RefusalCase{"Negative", "-3", "", 12, kUnparsable, kNormal},
-                      RefusalCase{"NegativeHalfFloorsToMinusOne", "-0.5", "", 12, kUnparsable, kNormal},
-                      RefusalCase{"PromptZero", "", "0\n", 15, kNodeZero, kHighlighted},
-                      RefusalCase{"PromptZeros", "", "000\n", 15, kNodeZero, kHighlighted},
-                      RefusalCase{"PromptThreeBlanks", "", "   \n", 15, kNodeZero, kHighlighted},
-                      RefusalCase{"Prompt300", "", "300\n", 15, kOutOfRange, kNormal}),
+    ::testing::Values(RefusalCase{"CommandLineZero", "0", "", 15, kNodeZero, kHighlightedShown},
+                      RefusalCase{"CommandLineHalf", "0.5", "", 15, kNodeZero, kHighlightedShown},
+                      RefusalCase{"AllWithTrailingBlank", "ALL ", "", 15, kNodeZero, kHighlightedShown},
+                      RefusalCase{"TwoStars", "**", "", 15, kNodeZero, kHighlightedShown},
+                      RefusalCase{"Letter", "X", "", 15, kNodeZero, kHighlightedShown},
+                      RefusalCase{"Above250", "251", "", 12, kUnparsable, kNormalShown},
+                      RefusalCase{"Negative", "-3", "", 12, kUnparsable, kNormalShown},
+                      RefusalCase{"NegativeHalfFloorsToMinusOne", "-0.5", "", 12, kUnparsable, kNormalShown},
+                      RefusalCase{"PromptZero", "", "0\n", 15, kNodeZero, kHighlightedShown},
+                      RefusalCase{"PromptZeros", "", "000\n", 15, kNodeZero, kHighlightedShown},
+                      RefusalCase{"PromptThreeBlanks", "", "   \n", 15, kNodeZero, kHighlightedShown},
+                      RefusalCase{"Prompt300", "", "300\n", 15, kOutOfRange, kNormalShown}),
     CaseName{});
 
 struct AcceptedNodeCase {
@@ -160,7 +160,7 @@ TEST_F(WholeRun, MissingLogSaysSoOnRowFourteenWithoutAPause) {
   Config({});
   EXPECT_EQ(RunWith("9"), 1);
   EXPECT_EQ(Shown(14, 22, 41), "No ACTIVITY.* files found - nothing done.");
-  EXPECT_EQ(ShownAttribute(14, 22), kHighlighted);
+  EXPECT_EQ(ShownAttribute(14, 22), kHighlightedShown);
   EXPECT_EQ(mp.clock.Elapsed(), 0);
   EXPECT_TRUE(mp.speaker.tones.empty());
   EXPECT_EQ(program->console.failure.diagnostic, "no activity log found");

@@ -13,6 +13,7 @@
 namespace baudstat {
 namespace {
 
+using testing::CaseName;
 using testing::ConfigImage;
 using testing::MakeConfig;
 
@@ -188,8 +189,8 @@ TEST_F(ConfigReader, ReadFailureEndsInTheFileServiceLine) {
 struct PathCase {
   const char* name;
   std::string pathVariable;
-  std::string directoryAnswer;  // what the search gives, as written
   std::string expectedPath;
+  std::string bbsNameRead;  // which of the two boards the file came from
 };
 
 class PathRoute : public ConfigReader, public ::testing::WithParamInterface<PathCase> {};
@@ -201,13 +202,14 @@ TEST_P(PathRoute, BuildsTheFullPathFromTheEntryFound) {
   mp.platform.environment.path = c.pathVariable;
   EXPECT_EQ(run.Read(), 0);
   EXPECT_EQ(config.ConfigPath, c.expectedPath);
+  EXPECT_EQ(config.BbsName, c.bbsNameRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, PathRoute,
-    ::testing::Values(PathCase{"Plain", "/usr/bin:/opt/wc", "/opt/wc", "/opt/wc/MAKEWILD.DAT"},
-                      PathCase{"TrailingSlash", "/opt/wc/", "/opt/wc/", "/opt/wc/MAKEWILD.DAT"},
-                      PathCase{"RelativeEntryFromCurrentDirectory", "wc", "wc", "/bbs/wc/MAKEWILD.DAT"}),
+    ::testing::Values(PathCase{"Plain", "/usr/bin:/opt/wc", "/opt/wc/MAKEWILD.DAT", "ALONG PATH"},
+                      PathCase{"TrailingSlash", "/opt/wc/", "/opt/wc/MAKEWILD.DAT", "ALONG PATH"},
+                      PathCase{"RelativeEntryFromCurrentDirectory", "wc", "/bbs/wc/MAKEWILD.DAT", "RELATIVE"}),
     CaseName{});
 
 TEST_F(ConfigReader, EmptyPathEntryEndsTheSearch) {
@@ -250,9 +252,9 @@ class HostConfigRoutes : public ::testing::Test {
     name = run.program.record.config.BbsName;
     return status;
   }
-  test_support::TempDirectory board;
-  test_support::TempDirectory elsewhere;
-  test_support::CurrentDirectoryGuard guard;
+  testing::TempDirectory board;
+  testing::TempDirectory elsewhere;
+  testing::CurrentDirectoryGuard guard;
   MemoryPlatform mp;
   HostFileSystem files;
   Environment environment;

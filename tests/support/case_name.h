@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace baudstat {
+namespace baudstat::testing {
 
 struct CaseName {
   template <class Case>
@@ -14,4 +14,9 @@ struct CaseName {
   }
 };
 
+}  // namespace baudstat::testing
+
+namespace baudstat {
+// The console tests still name it from baudstat itself.
+using testing::CaseName;
 }  // namespace baudstat

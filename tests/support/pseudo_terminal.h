@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace baudstat::test_support {
+namespace baudstat::testing {
 
 struct PseudoTerminal {
   PseudoTerminal() {
@@ -27,4 +27,4 @@ struct PseudoTerminal {
   int slave = -1;
 };
 
-}  // namespace baudstat::test_support
+}  // namespace baudstat::testing

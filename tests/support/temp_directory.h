@@ -1,7 +1,8 @@
 #pragma once
 // A real directory under /tmp for the tests that need the host's own file
-// system, removed with everything in it at the end of the test; and a guard
-// that makes a directory current for the length of a test.
+// system or run the built program, removed with everything in it at the end
+// of the test; and a guard that makes a directory current for the length of
+// a test.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,9 @@
 #include <stdexcept>
 #include <string>
 
-namespace baudstat::test_support {
+#include "support/read_file.h"
+
+namespace baudstat::testing {
 
 class TempDirectory {
  public:
@@ -36,6 +39,8 @@ class TempDirectory {
     out << contents;
     if (!out) throw std::runtime_error("cannot write " + relative);
   }
+  std::string Read(const std::string& relative) const { return ReadFile(*this / relative); }
+  bool Exists(const std::string& relative) const { return std::filesystem::exists(*this / relative); }
   void MakeDirectory(const std::string& relative) const { std::filesystem::create_directories(*this / relative); }
   void MakeFifo(const std::string& relative) const {
     if (::mkfifo((*this / relative).c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
@@ -64,4 +69,4 @@ class CurrentDirectoryGuard {
   std::filesystem::path saved_;
 };
 
-}  // namespace baudstat::test_support
+}  // namespace baudstat::testing
