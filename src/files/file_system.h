@@ -5,6 +5,7 @@
 // Relative paths are taken from the current directory.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,17 @@ struct DirEntry {
 };
 
 using HostError = int;
+
+// Reads of one open file at offsets of its own, safe from any thread and
+// apart from the handle's position, for as long as it is held (also after
+// the handle is closed). Its size is the file's when it was made.
+class PositionalReader {
+ public:
+  virtual ~PositionalReader() = default;
+  virtual uint64_t Size() const = 0;
+  // Up to `wanted` bytes from `offset`; fewer only at the end of the file.
+  virtual HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const = 0;
+};
 
 class FileSystem {
  public:
@@ -41,6 +53,8 @@ class FileSystem {
   virtual HostError Write(int handle, const char* data, size_t size) = 0;
   virtual HostError Seek(int handle, uint64_t offset) = 0;
   virtual HostError Close(int handle) = 0;
+  // A positional reader of a file open for reading.
+  virtual HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) = 0;
 };
 
 // DOS names are case-insensitive. The path of an existing entry named like

@@ -80,6 +80,14 @@ size_t TextFiles::ReadBlock(int fileNumber, char* buffer, size_t size) {
   return got;
 }
 
+std::shared_ptr<const PositionalReader> TextFiles::PositionalReaderFor(int fileNumber) {
+  OpenFile& file = Lookup(fileNumber);
+  if (file.writing) throw RuntimeFailure(kBadFileMode);
+  std::shared_ptr<const PositionalReader> reader;
+  if (files_.MakePositionalReader(file.handle, reader) != 0) return nullptr;
+  return reader;
+}
+
 void TextFiles::Write(int fileNumber, std::string_view bytes) {
   OpenFile& file = Lookup(fileNumber);
   if (!file.writing) throw RuntimeFailure(kBadFileMode);

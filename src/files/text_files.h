@@ -26,6 +26,11 @@ class TextFiles {
   // Reads up to `size` bytes; 0 at the end of the file.
   size_t ReadBlock(int fileNumber, char* buffer, size_t size);
 
+  // A reader of an input file at offsets of its own, for reading it on
+  // several threads; none when the host cannot give one, and the file is
+  // then read in sequence.
+  std::shared_ptr<const PositionalReader> PositionalReaderFor(int fileNumber);
+
   // Creates the file anew (a file of that name, in any case, is replaced).
   int CreateOutput(const std::string& name);
   // Buffered; bytes reach the file at the latest when it is closed.

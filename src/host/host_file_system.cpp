@@ -181,3 +181,49 @@ HostError HostFileSystem::Close(int handle) {
 }
 
 }  // namespace baudstat
+
+namespace baudstat {
+
+namespace {
+// Holds a descriptor of its own, so that closing the handle, or the number
+// being reused, never touches its reads.
+class HostPositionalReader : public PositionalReader {
+ public:
+  HostPositionalReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  ~HostPositionalReader() override { ::close(fd_); }
+  HostPositionalReader(const HostPositionalReader&) = delete;
+  HostPositionalReader& operator=(const HostPositionalReader&) = delete;
+
+  uint64_t Size() const override { return size_; }
+  HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const override {
+    got = 0;
+    while (got < wanted) {
+      const ssize_t n = ::pread(fd_, buffer + got, wanted - got, static_cast<off_t>(offset + got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    return 0;
+  }
+
+ private:
+  int fd_;
+  uint64_t size_;
+};
+}  // namespace
+
+HostError HostFileSystem::MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) {
+  const int fd = Descriptor(handle);
+  if (fd < 0) return EBADF;
+  struct stat facts {};
+  if (::fstat(fd, &facts) != 0) return errno;
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return errno;
+  reader = std::make_shared<HostPositionalReader>(own, static_cast<uint64_t>(facts.st_size));
+  return 0;
+}
+
+}  // namespace baudstat

@@ -121,3 +121,33 @@ HostError FaultyFileSystem::Close(int handle) {
 }
 
 }  // namespace baudstat
+
+namespace baudstat {
+
+namespace {
+// A file with a read fault gives every positional read that fault's error
+// at once, leaving the fault's byte count to the sequential reads.
+class FailingPositionalReader : public PositionalReader {
+ public:
+  FailingPositionalReader(uint64_t size, HostError error) : size_(size), error_(error) {}
+  uint64_t Size() const override { return size_; }
+  HostError ReadAt(uint64_t, char*, size_t, size_t& got) const override {
+    got = 0;
+    return error_;
+  }
+
+ private:
+  uint64_t size_;
+  HostError error_;
+};
+}  // namespace
+
+HostError FaultyFileSystem::MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) {
+  if (const HostError error = inner_.MakePositionalReader(handle, reader); error != 0) return error;
+  if (const Entry* entry = Match(FaultyOperation::kRead, NameOf(handle))) {
+    reader = std::make_shared<FailingPositionalReader>(reader->Size(), entry->fault.error);
+  }
+  return 0;
+}
+
+}  // namespace baudstat

@@ -54,6 +54,7 @@ class FaultyFileSystem : public FileSystem {
   HostError Write(int handle, const char* data, size_t size) override;
   HostError Seek(int handle, uint64_t offset) override;
   HostError Close(int handle) override;
+  HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
 
  private:
   struct Entry {

@@ -1,0 +1,43 @@
+#pragma once
+// A piece of a log (whole lines) summarised on its own, so that pieces can
+// be read on several threads and folded in order with exactly the result of
+// reading them one after another.
+//
+// After a separator line (it starts with "------" and holds no
+// "downloaded from") no call is open, whatever came before. So only the
+// piece's prefix, up to and including its first such line, needs the true
+// state it is entered with; the rest (its body) is read from "no call open"
+// into tallies of its own, whose slots are the body's protocols in the order
+// they first appear. The fold reads the prefix with the rules and then adds
+// the body's tallies, unless it cannot tell that doing so gives the same
+// result; the caller then reads the piece in sequence.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/transfer_tallies.h"
+
+namespace baudstat {
+
+struct PieceSummary {
+  size_t prefixLength = 0;  // the whole text when no separator line ends a prefix
+  bool hasBody = false;
+  TransferTallies body;     // the body's tallies, slots local to the piece
+  CallState endCall;        // the call state after the body
+  bool bodyTookDate = false;
+  bool bodyFailed = false;  // reading the body raised a failure: only a read in sequence can place it
+};
+
+// Where the text's first separator line ends, its line end included; npos
+// when it has none that ends.
+size_t PrefixLengthOf(std::string_view text);
+
+PieceSummary SummarisePiece(std::string_view text);
+
+// Adds the body of a summary whose prefix the caller has just read into
+// `tallies` and `call`. False, with nothing changed, when the body cannot be
+// folded exactly: a failure in it, a protocol that may find no free slot, a
+// sum that may overflow, a negative CPS value counted.
+bool FoldBody(const PieceSummary& summary, TransferTallies& tallies, CallState& call);
+
+}  // namespace baudstat
