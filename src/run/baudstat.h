@@ -5,7 +5,6 @@
 #include "core/transfer_tallies.h"
 #include "run/wildcat_config.h"
 #include "console/console.h"
-#include "files/file_service_state.h"
 #include "files/file_services.h"
 #include "console/platform.h"
 
@@ -18,13 +17,12 @@ struct Baudstat {
   explicit Baudstat(Platform& platformIn)
       : platform(platformIn),
         fileServices(platformIn.files, platformIn.environment),
-        console(platformIn, fileServiceState) {}
+        console(platformIn) {}
 
   // Runs the program to its end and gives its exit status.
   int Run();
 
   Platform& platform;
-  FileServiceState fileServiceState;
   FileServices fileServices;
   Console console;
   RunSelection selection;

@@ -1,6 +1,7 @@
 #include "run/node_selection.h"
 
 #include "run/baudstat.h"
+#include "console/diagnostic.h"
 #include "core/number_value.h"
 #include "core/runtime_failure.h"
 
@@ -13,30 +14,26 @@ struct Refusal {
   const char* message;
 };
 
-constexpr Refusal kNodeZeroRefusal{15, true, "Node 0 does not support protocol transfers!"};
-constexpr Refusal kCommandLineRefusal{12, false, "Unable to parse your command line entry."};
-constexpr Refusal kPromptRefusal{15, false, "Valid node numbers must be between 1 - 250"};
+constexpr Refusal kNodeZeroRefusal{layout::kRefusalRow, true, "Node 0 does not support protocol transfers!"};
+constexpr Refusal kCommandLineRefusal{layout::kCommandLineRefusalRow, false, "Unable to parse your command line entry."};
+constexpr Refusal kPromptRefusal{layout::kRefusalRow, false, "Valid node numbers must be between 1 - 250"};
 
 [[noreturn]] void Refuse(Baudstat& program, const Refusal& refusal) {
   Console& console = program.console;
   console.LocateRow(refusal.row);
-  console.state.ToneFrequency = 660;
-  console.Tone();
-  console.state.ToneFrequency = 440;
-  console.Tone();
-  if (refusal.highlighted) console.Colours(15, 0);
-  console.state.StatusText = refusal.message;
-  console.ShowStatus();
-  console.state.PauseSeconds = 3;
-  console.Pause();
-  console.failure.diagnostic = std::string("node entry refused: ") + refusal.message;
+  console.Tone(660);
+  console.Tone(440);
+  if (refusal.highlighted) console.Colours(layout::kHighlighted, layout::kBlack);
+  console.ShowStatus(refusal.message);
+  console.Pause(3);
+  AddToDiagnostic(console.failure.diagnostic, std::string("node entry refused: ") + refusal.message);
   console.ProgramExit(exit_status::kEntryRefused);
 }
 
 // The node a text names, or a refusal when it names none of 1 to 250.
-void TakeNodeNumber(Baudstat& program, const Refusal& outOfRange) {
+void TakeNodeNumber(Baudstat& program, const std::string& workText, const Refusal& outOfRange) {
   int32_t& node = program.selection.NodeNumber;
-  node = FloorToInt32(NumberValue(program.console.state.WorkText));
+  node = FloorToInt32(NumberValue(workText));
   if (node == 0) Refuse(program, kNodeZeroRefusal);
   if (node < kFirstNode || node > kLastNode) Refuse(program, outOfRange);
 }
@@ -51,30 +48,26 @@ std::string CommandLineText(const std::string& commandLine) {
 
 void AskForNode(Baudstat& program) {
   Console& console = program.console;
-  console.Locate(12, 14);
+  console.Locate(layout::kPromptRow, layout::kPromptColumn);
   console.Write("Node number of the LOG to analyze: ACTIVITY.   ");
-  console.state.InputRow = 12;
-  console.state.InputColumn = 58;
-  console.state.InputMaxLength = 3;
-  console.state.DigitsOnly = kTrue;
-  console.InputField();
-  if (console.state.WorkText.empty()) console.ProgramExit(exit_status::kDone);
-  TakeNodeNumber(program, kPromptRefusal);
+  const std::string workText = console.InputField(
+      {layout::kPromptRow, layout::kPromptFieldColumn, layout::kPromptFieldLength, true});
+  if (workText.empty()) console.ProgramExit(exit_status::kDone);
+  TakeNodeNumber(program, workText, kPromptRefusal);
 }
 }  // namespace
 
 void SelectNodes(Baudstat& program) {
-  std::string& WorkText = program.console.state.WorkText;
-  WorkText = CommandLineText(program.platform.environment.commandLine);
-  if (WorkText.empty()) {
+  const std::string workText = CommandLineText(program.platform.environment.commandLine);
+  if (workText.empty()) {
     AskForNode(program);
     return;
   }
-  if (WorkText == "*" || WorkText == "ALL") {
-    program.selection.CombinedReport = kTrue;
+  if (workText == "*" || workText == "ALL") {
+    program.selection.CombinedReport = true;
     return;
   }
-  TakeNodeNumber(program, kCommandLineRefusal);
+  TakeNodeNumber(program, workText, kCommandLineRefusal);
 }
 
 }  // namespace baudstat

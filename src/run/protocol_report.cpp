@@ -51,7 +51,7 @@ class ReportFile {
 };
 
 std::string StatusLine(const RunSelection& selection) {
-  if (selection.CombinedReport == kTrue) return kCombinedStatus;
+  if (selection.CombinedReport) return kCombinedStatus;
   return kNodeStatus + ScreenNumber(selection.NodeNumber);
 }
 
@@ -61,7 +61,7 @@ void WriteHeading(const Baudstat& program, ReportFile& report) {
   ComposeCentredName(report.line, program.config.BbsName);
   report.Emit();
   report.Blank();
-  if (selection.CombinedReport == kTrue) {
+  if (selection.CombinedReport) {
     report.Indent(21).append("PROTOCOL ANALYSIS FOR COMBINED NODES");
   } else {
     report.Indent(24).append("PROTOCOL ANALYSIS FOR NODE").append(NumberText(selection.NodeNumber));
@@ -136,15 +136,14 @@ void WriteReportFile(Baudstat& program) {
 
 void WriteProtocolReport(Baudstat& program) {
   Console& console = program.console;
-  if (program.selection.CombinedReport == kTrue) program.selection.LogExtension = "RPT";
+  if (program.selection.CombinedReport) program.selection.LogExtension = "RPT";
   const std::string status = StatusLine(program.selection);
   console.Write(status);
   WriteReportFile(program);
-  console.Locate(14, 22);
-  console.Colours(7, 0);
+  console.Locate(layout::kClosingRow, layout::kClosingColumn);
+  console.Colours(layout::kNormal, layout::kBlack);
   console.Write(status);
-  console.state.PauseSeconds = 1;
-  console.Pause();
+  console.Pause(1);
 }
 
 }  // namespace baudstat

@@ -7,6 +7,7 @@
 #include "run/node_selection.h"
 #include "run/protocol_report.h"
 #include "run/wildcat_config.h"
+#include "console/diagnostic.h"
 
 namespace baudstat {
 
@@ -20,10 +21,10 @@ std::string LogExtensionFor(int32_t node, int16_t wildcatVersion) {
   return digits;
 }
 
-void WriteLocatingLine(Baudstat& program, int16_t foreground) {
+void WriteLocatingLine(Baudstat& program, int foreground) {
   Console& console = program.console;
-  console.Locate(8, 24);
-  console.Colours(foreground, 0);
+  console.Locate(layout::kLocatingRow, layout::kStatusColumn);
+  console.Colours(foreground, layout::kBlack);
   console.Write(kLocatingText + ScreenNumber(program.selection.NodeNumber));
 }
 
@@ -36,7 +37,7 @@ void ScanNodeRange(Baudstat& program) {
     selection.StartNode = kFirstNode;
     selection.EndNode = kLastNode;
   }
-  WriteLocatingLine(program, 15);
+  WriteLocatingLine(program, layout::kHighlighted);
   for (int32_t node = selection.StartNode; node <= selection.EndNode; ++node) {
     selection.NodeNumber = node;
     selection.LogExtension = LogExtensionFor(node, program.config.WildcatVersion);
@@ -44,29 +45,24 @@ void ScanNodeRange(Baudstat& program) {
     ScanActivityLog(program);
   }
   selection.NodeNumber = selection.EndNode;
-  WriteLocatingLine(program, 7);
+  WriteLocatingLine(program, layout::kNormal);
 }
 }  // namespace
 
 void RunDriver(Baudstat& program) {
   Console& console = program.console;
-  console.state.FrameTitle1 = kFrameTitle1;
-  console.state.FrameTitle2 = kFrameTitle2;
-  console.state.FrameTitle3.clear();
-  console.DrawFrame();
+  console.DrawFrame({kFrameTitle1, kFrameTitle2, ""});
 
   SelectNodes(program);
-  console.state.BandFirstRow = 8;
-  console.state.BandLastRow = 23;
-  console.ClearBand();
+  console.ClearBand(layout::kWorkBandFirstRow, layout::kWorkBandLastRow);
   ReadWildcatConfig(program);
   ScanNodeRange(program);
 
-  console.Locate(14, 22);
-  console.Colours(15, 0);
+  console.Locate(layout::kClosingRow, layout::kClosingColumn);
+  console.Colours(layout::kHighlighted, layout::kBlack);
   if (program.tallies.LogsRead == 0) {
     console.WriteLine("No ACTIVITY.* files found - nothing done.");
-    console.failure.diagnostic = "no activity log found";
+    AddToDiagnostic(console.failure.diagnostic, "no activity log found");
     console.ProgramExit(exit_status::kNoLogFound);
   }
   WriteProtocolReport(program);

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console_state.h"
-
 namespace baudstat {
 
 inline constexpr int32_t kFirstNode = 1;
@@ -12,7 +10,7 @@ inline constexpr int32_t kLastNode = 250;
 
 struct RunSelection {
   int32_t NodeNumber = 0;
-  int16_t CombinedReport = kFalse;
+  bool CombinedReport = false;
   int16_t StartNode = 0;
   int16_t EndNode = 0;
   std::string LogExtension;

@@ -73,7 +73,7 @@ void LocateConfig(Baudstat& program) {
   WildcatConfig& config = program.config;
   Console& console = program.console;
   FileServices& services = program.fileServices;
-  int16_t& ECode = program.fileServiceState.ECode;
+  int16_t& ECode = program.console.failure.ECode;
 
   config.ConfigPath = kConfigName;
   console.failure.ErrorText = "Unable to locate " + config.ConfigPath + " in the DOS path.";
@@ -104,7 +104,7 @@ void LocateConfig(Baudstat& program) {
 void ReadConfigBuffer(Baudstat& program) {
   WildcatConfig& config = program.config;
   FileServices& services = program.fileServices;
-  int16_t& ECode = program.fileServiceState.ECode;
+  int16_t& ECode = program.console.failure.ECode;
   Console& console = program.console;
 
   int16_t operation = 0;
@@ -112,17 +112,17 @@ void ReadConfigBuffer(Baudstat& program) {
   int16_t attributes = 0;
   int16_t handle = 0;
   services.FileHandleOp(operation, WithNul(config.ConfigPath), accessMode, attributes, handle, ECode);
-  if (ECode > 0) console.FileServiceFailure();
+  if (ECode > 0) console.FileServiceFailure(ECode);
 
   config.ConfigBuffer.assign(kConfigBufferSize, ' ');
   int32_t offset = 0;
   auto count = static_cast<int16_t>(kConfigBufferSize);
   services.FileBlockRead(handle, operation, offset, config.ConfigBuffer, count, ECode);
-  if (ECode > 0) console.FileServiceFailure();
+  if (ECode > 0) console.FileServiceFailure(ECode);
 
   if (handle != 0) {
     services.FileHandleOp(operation, std::string(), accessMode, attributes, handle, ECode);
-    if (ECode > 0) console.FileServiceFailure();
+    if (ECode > 0) console.FileServiceFailure(ECode);
     handle = 0;
   }
 }

@@ -78,7 +78,7 @@ void AddTally(TransferTallies& tallies, int slot, const std::string& name, int32
 
 void FillExample(Baudstat& program) {
   program.selection.NodeNumber = 3;
-  program.selection.CombinedReport = kFalse;
+  program.selection.CombinedReport = false;
   program.selection.LogExtension = "3";
   program.config.WildcatVersion = 4;
   program.config.BbsName = "EXAMPLE BBS";
@@ -140,7 +140,7 @@ TEST_F(ProtocolReportTest, WritesTheExampleReportByteForByte) {
 }
 
 TEST_F(ProtocolReportTest, CombinedReportIsNamedRptAndSaysCombinedNodes) {
-  program.selection.CombinedReport = kTrue;
+  program.selection.CombinedReport = true;
   program.selection.NodeNumber = 250;
   program.selection.LogExtension = "250";
   Write();
@@ -222,7 +222,6 @@ TEST_F(ProtocolReportTest, PausesOneSecondWhenDone) {
   // Ten changes of the tenths counter: between 0.9 and 1 second.
   EXPECT_GE(mp.clock.Elapsed(), 90);
   EXPECT_LE(mp.clock.Elapsed(), 100);
-  EXPECT_EQ(program.console.state.PauseSeconds, 0);
 }
 
 TEST_F(ProtocolReportTest, AKeyCutsThePauseShort) {
@@ -331,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The status line on row 14 from column 22, without a line end.
 struct StatusCase {
   std::string name;
-  int16_t combined;
+  bool combined;
   int32_t node;
   std::string text;
 };
@@ -361,9 +360,9 @@ TEST_P(ReportStatusTest, ShowsTheStatusLineHighlightedWhileWriting) {
 
 INSTANTIATE_TEST_SUITE_P(Status, ReportStatusTest,
                          ::testing::ValuesIn(std::vector<StatusCase>{
-                             {"OneNode", kFalse, 3, "  Writing report for node:  3 "},
-                             {"LastNode", kFalse, 250, "  Writing report for node:  250 "},
-                             {"CombinedNodes", kTrue, 250, "Writing report for combined nodes."},
+                             {"OneNode", false, 3, "  Writing report for node:  3 "},
+                             {"LastNode", false, 250, "  Writing report for node:  250 "},
+                             {"CombinedNodes", true, 250, "Writing report for combined nodes."},
                          }),
                          CaseName());
 
