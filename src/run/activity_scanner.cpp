@@ -22,9 +22,7 @@ void WriteAt(Console& console, int row, int column, int foreground, std::string_
 std::string NodeLine(const char* label, int32_t node) { return label + ScreenNumber(node); }
 
 bool LogExists(Baudstat& program) {
-  int16_t count = 0;
-  program.fileServices.FileCount(program.selection.LogFileName + '\0', count);
-  return count >= 1;
+  return program.fileServices.FileCount(program.selection.LogFileName) >= 1;
 }
 
 void ShowCount(Console& console, int32_t count) {

@@ -2,13 +2,15 @@
 // directories of PATH; then the version, the BBS name and the two limits.
 #include "run/wildcat_config.h"
 
+#include <optional>
+
 #include "run/baudstat.h"
 
 namespace baudstat {
 
 namespace {
-constexpr size_t kDirectoryStorage = 67;
 constexpr const char* kConfigName = "MAKEWILD.DAT";
+constexpr int16_t kOrdinaryFiles = 0;  // find-first attributes
 
 struct VersionLayout {
   int16_t version;
@@ -21,13 +23,6 @@ struct VersionLayout {
 constexpr VersionLayout kVersion4{4, 99, 1105, 1107, 32760};
 constexpr VersionLayout kVersion3{3, 64, 801, 803, 1000};
 
-std::string WithNul(const std::string& text) { return text + '\0'; }
-
-void TrimTrailingBlanks(std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-}
-
 // The directory answer of the services made into a host directory that ends
 // in exactly one '/'. DOS put the current drive in front of an answer without
 // one; on the host an answer from the current directory lacks only its
@@ -38,18 +33,21 @@ void MakeHostDirectory(std::string& directory, bool fromCurrentDirectory, const 
   if (directory.empty() || directory.front() != '/') {
     directory.insert(0, fromCurrentDirectory ? std::string("/") : currentDirectory);
   }
-  const size_t nul = directory.find('\0');
-  const size_t end = nul == std::string::npos ? directory.size() : nul;
-  const bool endsInSeparator = end > 0 && directory[end - 1] == '/';
-  directory.erase(end);
-  if (!endsInSeparator) directory.push_back('/');
+  if (directory.back() != '/') directory.push_back('/');
 }
 
 // The current directory with one trailing '/', from DirectoryOp's answer.
 std::string CurrentDirectoryFrom(const std::string& answer) {
-  std::string directory = "/" + answer.substr(0, answer.find('\0'));
+  std::string directory = "/" + answer;
   if (directory.back() != '/') directory.push_back('/');
   return directory;
+}
+
+// Leaves a service's ECode for the failure handler, which shows it if the
+// run fails before the next service, and ends the run on a failed service.
+void CheckService(Console& console, int16_t eCode) {
+  console.failure.ECode = eCode;
+  if (eCode > 0) console.FileServiceFailure(eCode);
 }
 }  // namespace
 
@@ -73,58 +71,47 @@ void LocateConfig(Baudstat& program) {
   WildcatConfig& config = program.config;
   Console& console = program.console;
   FileServices& services = program.fileServices;
-  int16_t& ECode = program.console.failure.ECode;
 
   config.ConfigPath = kConfigName;
   console.failure.ErrorText = "Unable to locate " + config.ConfigPath + " in the DOS path.";
-  config.ConfigDirectory.assign(kDirectoryStorage, ' ');
-  config.CurrentDrive = 0;
-  int16_t operation = 1;
-  services.DirectoryOp(operation, config.CurrentDrive, config.ConfigDirectory, ECode);
-  const std::string currentDirectory = CurrentDirectoryFrom(config.ConfigDirectory);
+  const DirectoryAnswer current = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  config.CurrentDrive = current.drive;
+  console.failure.ECode = current.ECode;
+  const bool currentKnown = current.ECode == ecode::kSuccess;
 
-  int16_t count = 0;
-  services.FileCount(WithNul(config.ConfigPath), count);
-  const bool inCurrentDirectory = count != 0;
-  if (!inCurrentDirectory) {
-    config.ConfigDirectory.assign(kDirectoryStorage, ' ');
-    int16_t attributes = 0;
-    services.PathSearch(WithNul(config.ConfigPath), attributes, config.ConfigDirectory, ECode);
+  // Where the file was found; nothing when it was not, or when it was found
+  // in a current directory the services could not name.
+  std::optional<std::string> found;
+  const bool inCurrentDirectory = services.FileCount(config.ConfigPath) != 0;
+  if (inCurrentDirectory) {
+    if (currentKnown) found = current.directory;
+  } else {
+    const SearchAnswer search = services.PathSearch(config.ConfigPath, kOrdinaryFiles);
+    console.failure.ECode = search.ECode;
+    const bool relative = search.directory.empty() || search.directory.front() != '/';
+    if (search.ECode == ecode::kSuccess && (currentKnown || !relative)) found = search.directory;
   }
-  TrimTrailingBlanks(config.ConfigDirectory);
-  if (config.ConfigDirectory.empty()) console.FatalError(0);
+  if (!found) console.FatalError(0);
 
-  MakeHostDirectory(config.ConfigDirectory, inCurrentDirectory, currentDirectory);
+  config.ConfigDirectory = *found;
+  MakeHostDirectory(config.ConfigDirectory, inCurrentDirectory, CurrentDirectoryFrom(current.directory));
   config.ConfigPath = config.ConfigDirectory + config.ConfigPath;
-  services.FileCount(WithNul(config.ConfigPath), count);
-  if (count < 1) console.FatalError(0);
+  if (services.FileCount(config.ConfigPath) < 1) console.FatalError(0);
 }
 
 // Reads the first bytes of the file into ConfigBuffer, or ends the run.
 void ReadConfigBuffer(Baudstat& program) {
   WildcatConfig& config = program.config;
   FileServices& services = program.fileServices;
-  int16_t& ECode = program.console.failure.ECode;
   Console& console = program.console;
 
-  int16_t operation = 0;
-  int16_t accessMode = 0;
-  int16_t attributes = 0;
-  int16_t handle = 0;
-  services.FileHandleOp(operation, WithNul(config.ConfigPath), accessMode, attributes, handle, ECode);
-  if (ECode > 0) console.FileServiceFailure(ECode);
+  const OpenAnswer opened = services.FileHandleOp(kOpenOperation, config.ConfigPath, kReadAccess);
+  CheckService(console, opened.ECode);
 
   config.ConfigBuffer.assign(kConfigBufferSize, ' ');
-  int32_t offset = 0;
-  auto count = static_cast<int16_t>(kConfigBufferSize);
-  services.FileBlockRead(handle, operation, offset, config.ConfigBuffer, count, ECode);
-  if (ECode > 0) console.FileServiceFailure(ECode);
+  CheckService(console, services.FileBlockRead(opened.handle, kReadOperation, 0, config.ConfigBuffer).ECode);
 
-  if (handle != 0) {
-    services.FileHandleOp(operation, std::string(), accessMode, attributes, handle, ECode);
-    if (ECode > 0) console.FileServiceFailure(ECode);
-    handle = 0;
-  }
+  if (opened.handle != 0) CheckService(console, services.Close(opened.handle));
 }
 
 [[noreturn]] void RefuseConfig(Baudstat& program, std::string message) {
