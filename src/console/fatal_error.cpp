@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/diagnostic.h"
 #include "core/runtime_failure.h"
 
 namespace baudstat {
@@ -28,13 +29,19 @@ std::string DeviceMessageFor(int failureNumber) {
 }
 
 std::string FailureDiagnostic(int failureNumber, const std::string& errorText) {
-  std::string line = errorText;
-  if (failureNumber != 0) {
-    if (!line.empty()) line += " - ";
-    line += "failure " + std::to_string(failureNumber) + " (" + FailureDescription(failureNumber) + ")";
-  }
+  std::string line;
+  AddToDiagnostic(line, errorText);
+  if (failureNumber != 0) AddToDiagnostic(line, FailurePart(failureNumber));
   return line;
 }
+
+// The falling pair of tones that opens every failure.
+constexpr int kFirstFailureTone = 660;
+constexpr int kSecondFailureTone = 550;
+constexpr int kFirstDeviceFailure = 70;
+constexpr int kLastDeviceMessage = 72;
+constexpr int kWriteDownSeconds = 5;
+constexpr int kDeviceSeconds = 15;
 }  // namespace
 
 int Console::RunTrapped(const std::function<void()>& body) {
@@ -68,86 +75,68 @@ void Console::FatalError(int failureNumber) {
     // A failure while another is still pending, or after the trap is off,
     // is not handled again: the run still ends, with the screen given back.
     if (failure.failurePending || !failure.trapOn) {
-      failure.diagnostic += " (then failure " + std::to_string(current) + " in the failure handler)";
+      AddToDiagnostic(failure.diagnostic, "then failure " + std::to_string(current) + " in the failure handler",
+                      DiagnosticJoint::kRemark);
       EmergencyEnd();
     }
   }
 }
 
 void Console::FatalErrorSteps(int failureNumber) {
+  using namespace layout;
   failure.failurePending = failureNumber != 0;
   failure.diagnostic = FailureDiagnostic(failureNumber, failure.ErrorText);
-  state.BandFirstRow = 20;
-  state.BandLastRow = 23;
-  ClearBand();
-  LocateRow(20);
-  state.ToneFrequency = 660;
-  Tone();
-  state.ToneFrequency = 550;
-  Tone();
+  ClearBand(kFailureFirstRow, kFailureLastRow);
+  LocateRow(kFailureFirstRow);
+  Tone(kFirstFailureTone);
+  Tone(kSecondFailureTone);
   failure.ErrorNumber = static_cast<int16_t>(failureNumber);
-  if (!failure.ErrorText.empty()) {
-    state.StatusText = failure.ErrorText;
-    ShowStatus();
-    state.StatusText.clear();
-  }
-  if (failure.ErrorNumber > 69) {
+  if (!failure.ErrorText.empty()) ShowStatus(failure.ErrorText);
+  if (failure.ErrorNumber >= kFirstDeviceFailure) {
     failure.failurePending = false;
-    DeviceMessage();
+    DeviceMessage(failure.ErrorNumber);
   }
   platform.textFiles.CloseAll();
   if (failure.ErrorNumber != 0) {
-    LocateRow(21);
-    state.StatusText = " ++ TRACEBACK:" + NumberText(failure.ErrorNumber);
-    ShowStatus();
+    LocateRow(kTracebackRow);
+    ShowStatus(" ++ TRACEBACK:" + NumberText(failure.ErrorNumber));
     failure.failurePending = false;
   }
-  if (fileServiceState.ECode != 0) FileServiceFailure();
+  if (failure.ECode != 0) FileServiceFailure(failure.ECode);
   // A direct entry without a text still ends as a failed run that a script
   // must be able to read about.
-  if (failure.diagnostic.empty()) failure.diagnostic = "fatal failure without a description";
-  state.BandFirstRow = 22;
-  state.BandLastRow = 23;
-  ClearBand();
-  LocateRow(22);
-  state.StatusText = ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<";
-  ShowStatus();
-  LocateRow(23);
-  state.StatusText = " Program will terminate in 5 seconds - or strike any key ";
-  ShowStatus();
-  state.PauseSeconds = 5;
-  Pause();
+  if (failure.diagnostic.empty()) AddToDiagnostic(failure.diagnostic, "fatal failure without a description");
+  ClearBand(kFailureMessageRow, kFailureLastRow);
+  LocateRow(kFailureMessageRow);
+  ShowStatus(">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
+  LocateRow(kFailureLastRow);
+  ShowStatus(" Program will terminate in 5 seconds - or strike any key ");
+  Pause(kWriteDownSeconds);
   ProgramExit(exit_status::kFatalFailure);
 }
 
-void Console::DeviceMessage() {
-  state.StatusText = DeviceMessageFor(failure.ErrorNumber);
-  state.BandFirstRow = 22;
-  state.BandLastRow = 23;
-  ClearBand();
-  LocateRow(22);
-  ShowStatus();
-  if (failure.ErrorNumber > 72) ProgramExit(exit_status::kFatalFailure);
+void Console::DeviceMessage(int failureNumber) {
+  using namespace layout;
+  ClearBand(kFailureMessageRow, kFailureLastRow);
+  LocateRow(kFailureMessageRow);
+  ShowStatus(DeviceMessageFor(failureNumber));
+  if (failureNumber > kLastDeviceMessage) ProgramExit(exit_status::kFatalFailure);
   // Light grey on black, bypassing the display mapping.
-  platform.screen.SetColours(7, 0);
+  platform.screen.SetColours(kNormal, kBlack);
   platform.textFiles.CloseAll();
-  LocateRow(23);
-  state.StatusText = "Program will terminate in 15 seconds - or strike any key";
-  ShowStatus();
-  state.PauseSeconds = 15;
-  Pause();
+  LocateRow(kFailureLastRow);
+  ShowStatus("Program will terminate in 15 seconds - or strike any key");
+  Pause(kDeviceSeconds);
   ProgramExit(exit_status::kFatalFailure);
 }
 
-void Console::FileServiceFailure() {
-  state.BandFirstRow = 21;
-  state.BandLastRow = 23;
-  ClearBand();
-  LocateRow(22);
-  state.StatusText = "ECode error:" + NumberText(fileServiceState.ECode) + ", Element:" + NumberText(0);
-  ShowStatus();
-  if (!failure.diagnostic.empty()) failure.diagnostic += " - ";
-  failure.diagnostic += state.StatusText;
+void Console::FileServiceFailure(int16_t eCode) {
+  using namespace layout;
+  ClearBand(kTracebackRow, kFailureLastRow);
+  LocateRow(kFailureMessageRow);
+  const std::string text = "ECode error:" + NumberText(eCode) + ", Element:" + NumberText(0);
+  ShowStatus(text);
+  AddToDiagnostic(failure.diagnostic, text);
   ProgramExit(exit_status::kFatalFailure);
 }
 

@@ -1,5 +1,6 @@
 // The line input field: fill dots for the free places, echo of each
 // accepted key, take-back, a beep when full, and an end on Enter or Esc.
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -8,6 +9,7 @@ namespace baudstat {
 
 namespace {
 constexpr char kFillCharacter = static_cast<char>(249);
+constexpr int kFullFieldTone = 440;
 
 enum class KeyAction { kTakeBack, kIgnore, kEnd, kCancel, kAccept };
 
@@ -22,56 +24,56 @@ KeyAction ActionFor(uint8_t character, int16_t scanCode, bool digitsOnly) {
 }
 }  // namespace
 
-void Console::InputField() {
-  std::string KeyText;
-  int16_t KeyScan = 0;
-  int16_t InputLength = 0;
-  const bool digitsOnly = state.DigitsOnly == kTrue;
+std::string Console::InputField(const FieldLayout& field) {
+  std::string text;
+  std::string keyText;
+  int16_t keyScan = 0;
+  int inputLength = 0;
+  const int maxLength = std::max(field.InputMaxLength, 0);
 
   const auto start = [&] {
-    state.WorkText.clear();
-    KeyText = " ";
-    InputLength = 0;
-    Locate(state.InputRow, state.InputColumn);
-    Write(std::string(static_cast<size_t>(std::max<int16_t>(state.InputMaxLength, 0)), kFillCharacter));
-    Locate(state.InputRow, state.InputColumn);
+    text.clear();
+    keyText = " ";
+    inputLength = 0;
+    Locate(field.InputRow, field.InputColumn);
+    Write(std::string(static_cast<size_t>(maxLength), kFillCharacter));
+    Locate(field.InputRow, field.InputColumn);
   };
 
   start();
   for (;;) {
     platform.display.Flush();
-    keyVideo.KeyRead(KeyText, KeyScan);
-    const auto character = static_cast<uint8_t>(KeyText[0]);
-    const KeyAction action = ActionFor(character, KeyScan, digitsOnly);
+    keyVideo.KeyRead(keyText, keyScan);
+    const auto character = static_cast<uint8_t>(keyText[0]);
+    const KeyAction action = ActionFor(character, keyScan, field.DigitsOnly);
     if (action == KeyAction::kIgnore) continue;
     if (action == KeyAction::kEnd) break;
     if (action == KeyAction::kCancel) {
-      state.WorkText.clear();
+      text.clear();
       break;
     }
     if (action == KeyAction::kAccept) {
-      if (InputLength == state.InputMaxLength) {
-        state.ToneFrequency = 440;
-        Tone();
+      if (inputLength == field.InputMaxLength) {
+        Tone(kFullFieldTone);
         continue;
       }
-      ++InputLength;
+      ++inputLength;
       Write(std::string(1, static_cast<char>(character)));
-      state.WorkText.push_back(static_cast<char>(character));
+      text.push_back(static_cast<char>(character));
       continue;
     }
     // Take back the last character.
-    --InputLength;
-    if (InputLength < 1) {
+    --inputLength;
+    if (inputLength < 1) {
       start();
       continue;
     }
-    state.WorkText.resize(static_cast<size_t>(InputLength));
-    Locate(state.InputRow, state.InputColumn + InputLength);
+    text.resize(static_cast<size_t>(inputLength));
+    Locate(field.InputRow, field.InputColumn + inputLength);
     Write(std::string(1, kFillCharacter));
-    Locate(state.InputRow, state.InputColumn + InputLength);
+    Locate(field.InputRow, field.InputColumn + inputLength);
   }
-  state.DigitsOnly = kFalse;
+  return text;
 }
 
 }  // namespace baudstat

@@ -25,9 +25,11 @@ int32_t HundredthsToNextChange(int32_t hundredths) {
 }
 }  // namespace
 
-void Console::Pause() {
-  state.PauseSeconds = ToInt16(int64_t{state.PauseSeconds} * 10);
-  if (state.PauseSeconds < 1) return;
+void Console::Pause(int seconds) {
+  // The count of tenths is 16 bits wide: a pause of more than 3276 seconds
+  // overflows.
+  int16_t tenthsLeft = ToInt16(int64_t{seconds} * 10);
+  if (tenthsLeft < 1) return;
   platform.display.Flush();
   Clock& clock = platform.clock;
   for (;;) {
@@ -39,20 +41,20 @@ void Console::Pause() {
       clock.Sleep(HundredthsToNextChange(now));
       now = clock.HundredthsSinceMidnight();
     }
-    --state.PauseSeconds;
+    --tenthsLeft;
     // Cheap when nothing changed; brings the frame back after a stop.
     platform.display.Flush();
     if (platform.keyboard.KeyWaiting()) {
       platform.keyboard.ReadKey();
-      state.PauseSeconds = 0;
+      tenthsLeft = 0;
     }
-    if (state.PauseSeconds <= 0) return;
+    if (tenthsLeft <= 0) return;
   }
 }
 
-void Console::Tone() {
+void Console::Tone(int frequency) {
   platform.display.Flush();
-  platform.speaker.Tone(state.ToneFrequency, kToneTicks);
+  platform.speaker.Tone(frequency, kToneTicks);
 }
 
 }  // namespace baudstat

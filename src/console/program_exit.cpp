@@ -1,6 +1,7 @@
 // The common end of every run: files closed, the screen given back with the
 // frame left in view, and the run's status handed to the outermost caller.
 #include "console/console.h"
+#include "console/diagnostic.h"
 #include "core/runtime_failure.h"
 
 namespace baudstat {
@@ -13,9 +14,7 @@ void Console::ProgramExit(int exitStatus) {
     // The trap is off: the failure is not shown, but the run must not look
     // like a success.
     exitStatus = exit_status::kFatalFailure;
-    if (!failure.diagnostic.empty()) failure.diagnostic += " - ";
-    failure.diagnostic += "failure " + std::to_string(caught.number) + " (" +
-                          FailureDescription(caught.number) + ") while closing files";
+    AddToDiagnostic(failure.diagnostic, FailurePart(caught.number) + " while closing files");
   }
   RestoreScreen();
   throw EndOfRun{exitStatus};
@@ -33,14 +32,13 @@ void Console::EmergencyEnd() {
 }
 
 void Console::RestoreScreen() {
-  int16_t scratch = 0;
-  keyVideo.VideoState(scratch, scratch, state.ScreenRows, scratch, state.VideoFlags);
-  if (state.ScreenRows < 2) state.ScreenRows = 24;
+  ReadVideoState();
+  if (state.ScreenRows < 2) state.ScreenRows = layout::kFallbackRows;
   TextScreen& screen = platform.screen;
   screen.ResetScrollArea();
-  screen.Locate(state.ScreenRows, 79);
+  screen.Locate(state.ScreenRows, layout::kFrameRightColumn);
   // Light grey on black, bypassing the display mapping.
-  screen.SetColours(7, 0);
+  screen.SetColours(layout::kNormal, layout::kBlack);
   screen.NewLine();
   platform.display.Restore();
 }

@@ -1,5 +1,6 @@
 // The framed screen: colours for colour and monochrome displays, blanking a
 // band inside the frame, centred status messages and the frame itself.
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -7,32 +8,30 @@
 namespace baudstat {
 
 namespace {
-constexpr int kFrameInnerWidth = 77;
-constexpr int kStatusMaxLength = 76;
-
 std::string FrameRule(uint8_t left, uint8_t right) {
   std::string rule(1, static_cast<char>(left));
-  rule.append(kFrameInnerWidth, static_cast<char>(205));
+  rule.append(layout::kFrameInnerWidth, static_cast<char>(205));
   rule.push_back(static_cast<char>(right));
   return rule;
 }
 }  // namespace
 
-Console::Console(Platform& platformIn, FileServiceState& fileServiceStateIn)
-    : platform(platformIn),
-      fileServiceState(fileServiceStateIn),
-      keyVideo(platformIn.keyboard, platformIn.video) {}
+Console::Console(Platform& platformIn) : platform(platformIn), keyVideo(platformIn.keyboard, platformIn.video) {}
 
-void Console::SetColours() {
+void Console::ReadVideoState() {
   // One scratch variable takes the mode, the column count and the memory, so
   // the row-count fallback sees the column count, as the original's did.
   int16_t scratch = 0;
   keyVideo.VideoState(scratch, scratch, state.ScreenRows, scratch, state.VideoFlags);
-  if (state.ScreenRows < 2) state.ScreenRows = 24;
-  if (state.VideoFlags & video_flag::kHercules) state.ScreenRows = 24;
+}
 
-  int16_t& fore = state.ForeColour;
-  int16_t& back = state.BackColour;
+ColoursUsed Console::Colours(int foreground, int background) {
+  ReadVideoState();
+  if (state.ScreenRows < 2) state.ScreenRows = layout::kFallbackRows;
+  if (state.VideoFlags & video_flag::kHercules) state.ScreenRows = layout::kFallbackRows;
+
+  int fore = foreground;
+  int back = background;
   if (state.VideoFlags & video_flag::kColour) {
     // Exact values, each test on what the ones before left.
     if (fore == 31) fore = 30;
@@ -49,56 +48,54 @@ void Console::SetColours() {
     }
   }
   platform.screen.SetColours(fore, back);
+  return {fore, back};
 }
 
-void Console::ClearBand() {
-  if (state.ScreenRows == 0) {
-    int16_t scratch = 0;
-    keyVideo.VideoState(scratch, scratch, state.ScreenRows, scratch, state.VideoFlags);
-  }
-  const std::string blanks(kFrameInnerWidth, ' ');
-  if (state.ScreenRows < state.BandLastRow) state.BandLastRow = state.ScreenRows;
-  for (int row = state.BandFirstRow; row <= state.BandLastRow; ++row) {
-    Locate(row, 2);
+void Console::ClearBand(int first, int last) {
+  if (state.ScreenRows == 0) ReadVideoState();
+  const std::string blanks(layout::kFrameInnerWidth, ' ');
+  const int lastRow = std::min<int>(last, state.ScreenRows);
+  for (int row = first; row <= lastRow; ++row) {
+    Locate(row, layout::kInsideColumn);
     Write(blanks);
   }
 }
 
-void Console::ShowStatus() {
-  if (state.StatusText.size() > kStatusMaxLength) state.StatusText.resize(kStatusMaxLength);
-  const int length = static_cast<int>(state.StatusText.size());
-  platform.screen.LocateColumn(40 - length / 2);
-  Write(state.StatusText);
+void Console::ShowStatus(std::string_view text) {
+  const std::string_view shown = text.substr(0, std::min<size_t>(text.size(), layout::kStatusMaxLength));
+  const int length = static_cast<int>(shown.size());
+  platform.screen.LocateColumn(layout::kCentreColumn - length / 2);
+  Write(shown);
 }
 
-void Console::DrawFrame() {
-  Colours(7, 0);
+int Console::DrawFrame(const FrameTitles& titles) {
+  Colours(layout::kNormal, layout::kBlack);
   const int rows = state.ScreenRows;
   TextScreen& screen = platform.screen;
-  screen.SetScrollArea(1, rows);
+  screen.SetScrollArea(layout::kFrameTopRow, rows);
   screen.ClearScrollArea();
-  Locate(1, 1);
+  Locate(layout::kFrameTopRow, layout::kFrameLeftColumn);
   Write(FrameRule(201, 187));
-  Locate(rows, 1);
+  Locate(rows, layout::kFrameLeftColumn);
   Write(FrameRule(200, 188));
   const std::string side(1, static_cast<char>(186));
-  for (int row = 2; row <= rows - 1; ++row) {
-    Locate(row, 1);
+  for (int row = layout::kFrameTopRow + 1; row <= rows - 1; ++row) {
+    Locate(row, layout::kFrameLeftColumn);
     Write(side);
-    Locate(row, 79);
+    Locate(row, layout::kFrameRightColumn);
     Write(side);
   }
-  const std::string* titles[] = {&state.FrameTitle1, &state.FrameTitle2, &state.FrameTitle3};
-  for (int index = 0; index < 3; ++index) {
-    if (titles[index]->empty()) continue;
-    state.StatusText = *titles[index];
-    LocateRow(2 + index);
-    ShowStatus();
-    state.DividerRow = static_cast<int16_t>(3 + index);
+  int dividerRow = 0;
+  for (int index = 0; index < layout::kTitleCount; ++index) {
+    if (titles[index].empty()) continue;
+    LocateRow(layout::kFirstTitleRow + index);
+    ShowStatus(titles[index]);
+    dividerRow = layout::kFirstTitleRow + index + 1;
   }
-  if (state.DividerRow == 0) return;
-  Locate(state.DividerRow, 1);
+  if (dividerRow == 0) return 0;
+  Locate(dividerRow, layout::kFrameLeftColumn);
   Write(FrameRule(204, 185));
+  return dividerRow;
 }
 
 void Console::Locate(int row, int column) { platform.screen.Locate(row, column); }
@@ -113,12 +110,6 @@ void Console::WriteLine(std::string_view text) {
   platform.screen.Write(text);
   platform.screen.NewLine();
   platform.display.Update();
-}
-
-void Console::Colours(int16_t foreground, int16_t background) {
-  state.ForeColour = foreground;
-  state.BackColour = background;
-  SetColours();
 }
 
 }  // namespace baudstat

@@ -1,5 +1,6 @@
 #include "files/file_services.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <string_view>
@@ -44,20 +45,12 @@ constexpr int16_t kDirectoryAttribute = 0x10;
 // DOS gave handles 0 to 4 to its standard devices; ours start after them.
 constexpr int16_t kFirstHandle = 5;
 
-// The names the program hands over end in a NUL that the host must not see.
-std::string WithoutNul(const std::string& text) {
-  if (!text.empty() && text.back() == '\0') return text.substr(0, text.size() - 1);
-  return text;
-}
+// A NUL ended a name under DOS; the host would cut a name there, so a name
+// that holds one names no file at all.
+bool HoldsNul(std::string_view name) { return name.find('\0') != std::string_view::npos; }
 
-// The answer and its NUL from the first byte on, the rest of the storage as
-// it was. A host path may be longer than the 67 bytes a DOS path had, and
-// then the storage grows rather than the answer being cut.
-void WriteInPlace(std::string& storage, std::string_view answer) {
-  if (storage.size() < answer.size() + 1) storage.resize(answer.size() + 1, ' ');
-  storage.replace(0, answer.size(), answer);
-  storage[answer.size()] = '\0';
-}
+// A read's count travelled in a 16-bit register.
+constexpr size_t kMostBytesPerRead = 0xFFFF;
 
 // Whether a listing failed only because the directory isn't there, which
 // DOS's find-first answered with "no more files".
@@ -127,19 +120,17 @@ FileServices::FileServices(FileSystem& files, const Environment& environment)
 
 FileServices::~FileServices() { CloseHandles(); }
 
-void FileServices::FileCount(const std::string& specification, int16_t& count) {
+int16_t FileServices::FileCount(std::string_view specification) {
+  if (HoldsNul(specification)) return 0;
   std::string directory;
   std::string pattern;
-  const std::string path = WithoutNul(specification);
+  const std::string path(specification);
   SplitPath(path, directory, pattern);
   // A name without wildcards names one entry, as it did on DOS; found under
   // its exact letters it needs no listing of the whole directory.
   const bool oneName = pattern.find_first_of("*?") == std::string::npos;
   EntryKind kind = EntryKind::kFile;
-  if (oneName && !pattern.empty() && files_.Kind(path, kind) == 0) {
-    count = 1;
-    return;
-  }
+  if (oneName && !pattern.empty() && files_.Kind(path, kind) == 0) return 1;
   int64_t matches = 0;
   if (!pattern.empty()) {
     std::vector<DirEntry> entries;
@@ -153,40 +144,35 @@ void FileServices::FileCount(const std::string& specification, int16_t& count) {
   }
   // Names that differ only in case are one name to DOS.
   if (oneName && matches > 1) matches = 1;
-  count = ToInt16(matches);
+  return ToInt16(matches);
 }
 
-void FileServices::DirectoryOp(int16_t& operation, int16_t& drive, std::string& path, int16_t& ECode) {
-  int16_t result = ecode::kSuccess;
-  if (operation != 1) {
-    result = ecode::kInvalidFunction;
-  } else if (drive != 0 && (drive & 0xFF) != kHostDrive) {
-    result = ecode::kInvalidDrive;
-  } else if (!path.empty()) {
+DirectoryAnswer FileServices::DirectoryOp(int operation, int16_t drive) {
+  DirectoryAnswer answer;
+  // Only the low byte is the drive, and it is set whatever the outcome.
+  answer.drive = static_cast<int16_t>((drive & 0xFF00) | kHostDrive);
+  if (operation != kCurrentDirectoryOperation) {
+    answer.ECode = ecode::kInvalidFunction;
+  } else if (drive != kCurrentDrive && (drive & 0xFF) != kHostDrive) {
+    answer.ECode = ecode::kInvalidDrive;
+  } else {
     const std::string current = files_.CurrentDirectory();
     if (current.empty()) {
-      result = ecode::kPathNotFound;
+      answer.ECode = ecode::kPathNotFound;
     } else {
       const size_t start = current.find_first_not_of('/');
-      WriteInPlace(path, start == std::string::npos ? std::string_view() : std::string_view(current).substr(start));
+      if (start != std::string::npos) answer.directory = current.substr(start);
     }
   }
-  ECode = result;
-  // Only the low byte is the drive, and it is set whatever the outcome.
-  drive = static_cast<int16_t>((drive & 0xFF00) | kHostDrive);
+  return answer;
 }
 
-void FileServices::PathSearch(const std::string& name, int16_t& attributes, std::string& directory,
-                              int16_t& ECode) {
-  const std::string bare = WithoutNul(name);
-  ECode = ecode::kFileNotFound;
-  if (bare.empty()) return;
-  if (FindFirst(files_, bare, attributes)) {
-    WriteInPlace(directory, std::string_view());
-    ECode = ecode::kSuccess;
-    return;
-  }
-  if (!environment_.path.has_value()) return;
+SearchAnswer FileServices::PathSearch(std::string_view name, int16_t attributes) {
+  const SearchAnswer notFound{{}, ecode::kFileNotFound};
+  if (name.empty() || HoldsNul(name)) return notFound;
+  const std::string bare(name);
+  if (FindFirst(files_, bare, attributes)) return {{}, ecode::kSuccess};
+  if (!environment_.path.has_value()) return notFound;
 
   // The host writes PATH with its own separator and its directories with
   // '/', where DOS had ';' and '\'. An empty entry ends the search, as it
@@ -197,92 +183,55 @@ void FileServices::PathSearch(const std::string& name, int16_t& attributes, std:
     size_t end = value.find(environment_.pathSeparator, start);
     if (end == std::string::npos) end = value.size();
     const std::string entry = value.substr(start, end - start);
-    if (entry.empty()) return;
+    if (entry.empty()) return notFound;
     const std::string candidate = entry.back() == '/' ? entry + bare : entry + '/' + bare;
-    if (FindFirst(files_, candidate, attributes)) {
-      WriteInPlace(directory, entry);
-      ECode = ecode::kSuccess;
-      return;
-    }
-    if (end == value.size()) return;
+    if (FindFirst(files_, candidate, attributes)) return {entry, ecode::kSuccess};
+    if (end == value.size()) return notFound;
     start = end + 1;
   }
 }
 
-void FileServices::FileHandleOp(int16_t& operation, const std::string& name, int16_t& accessMode,
-                                int16_t& attributes, int16_t& handle, int16_t& ECode) {
-  static_cast<void>(attributes);  // neither opening nor closing uses them
-  if (name.empty()) {
-    const auto found = handles_->open.find(handle);
-    if (found == handles_->open.end()) {
-      ECode = ecode::kInvalidHandle;
-      return;
-    }
-    const HostError error = files_.Close(found->second);
-    handles_->open.erase(found);
-    ECode = ECodeForHostError(error);
-    return;
-  }
-  if (operation != 0) {
-    ECode = ecode::kInvalidFunction;
-    return;
-  }
+OpenAnswer FileServices::FileHandleOp(int operation, std::string_view name, int accessMode) {
+  if (operation != kOpenOperation) return {0, ecode::kInvalidFunction};
   // The low three bits are the access; sharing and inheritance mean nothing
   // to a process that opens its files alone. Only reading is offered.
-  if ((accessMode & 0x07) != 0) {
-    ECode = ecode::kInvalidAccessCode;
-    return;
-  }
+  if ((accessMode & 0x07) != kReadAccess) return {0, ecode::kInvalidAccessCode};
+  if (name.empty() || HoldsNul(name)) return {0, ecode::kFileNotFound};
   const int16_t free = handles_->Free();
-  if (free == 0) {
-    ECode = ecode::kTooManyFiles;
-    return;
-  }
-  const std::string path = WithoutNul(name);
+  if (free == 0) return {0, ecode::kTooManyFiles};
+  const std::string path(name);
   int opened = 0;
   HostError error = files_.OpenRead(ResolveDosName(files_, path), opened);
   // The host says ENOENT for a missing directory too; DOS told "path not
   // found" from "file not found".
   if (error == ENOENT && !DirectoryExists(files_, path)) error = ENOTDIR;
-  if (error == 0) {
-    handles_->open[free] = opened;
-    handle = free;
-  }
-  ECode = ECodeForHostError(error);
+  if (error != 0) return {0, ECodeForHostError(error)};
+  handles_->open[free] = opened;
+  return {free, ecode::kSuccess};
 }
 
-void FileServices::FileBlockRead(int16_t& handle, int16_t& operation, int32_t& offset, std::string& buffer,
-                                 int16_t& count, int16_t& ECode) {
-  if (operation != 0) {
-    ECode = ecode::kInvalidFunction;
-    return;
-  }
+int16_t FileServices::Close(int16_t handle) {
   const auto found = handles_->open.find(handle);
-  if (found == handles_->open.end()) {
-    ECode = ecode::kInvalidHandle;
-    return;
-  }
-  // The offset and the count travelled in registers, unsigned: 32 bits of
-  // position and 16 of length.
+  if (found == handles_->open.end()) return ecode::kInvalidHandle;
+  const HostError error = files_.Close(found->second);
+  handles_->open.erase(found);
+  return ECodeForHostError(error);
+}
+
+BlockReadAnswer FileServices::FileBlockRead(int16_t handle, int operation, uint32_t offset, std::span<char> buffer) {
+  if (operation != kReadOperation) return {0, ecode::kInvalidFunction};
+  const auto found = handles_->open.find(handle);
+  if (found == handles_->open.end()) return {0, ecode::kInvalidHandle};
+  // The offset travelled in registers as 32 bits of position.
   if (offset != 0) {
-    const HostError error = files_.Seek(found->second, static_cast<uint32_t>(offset));
-    if (error != 0) {
-      ECode = ECodeForHostError(error);
-      return;
-    }
+    const HostError error = files_.Seek(found->second, offset);
+    if (error != 0) return {0, ECodeForHostError(error)};
   }
-  const size_t wanted = static_cast<uint16_t>(count);
-  // DOS wrote through a bare address and trusted the caller's storage to be
-  // long enough; here a short buffer grows instead of being overrun.
-  if (buffer.size() < wanted) buffer.resize(wanted, ' ');
+  const size_t wanted = std::min(buffer.size(), kMostBytesPerRead);
   size_t got = 0;
   const HostError error = files_.Read(found->second, buffer.data(), wanted, got);
-  if (error != 0) {
-    ECode = ECodeForHostError(error);
-    return;
-  }
-  count = static_cast<int16_t>(static_cast<uint16_t>(got));
-  ECode = ecode::kSuccess;
+  if (error != 0) return {0, ECodeForHostError(error)};
+  return {got, ecode::kSuccess};
 }
 
 void FileServices::CloseHandles() {

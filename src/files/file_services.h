@@ -1,14 +1,16 @@
 #pragma once
 // The DOS file and directory services: counting and finding files, the
 // current directory, opening, reading and closing a file by handle. All but
-// FileCount report their outcome in ECode instead of raising a failure:
+// FileCount give their outcome as an ECode instead of raising a failure:
 // 0 success, 256 + n for DOS error n (258 file not found, 259 path not found,
 // 260 too many open files, 261 access denied, 262 invalid handle), 1 to 15 a
-// device error. Arguments are taken by reference in the DOS order; names end
-// in a NUL and text answers are written in place, NUL-ended.
+// device error. A name never holds a NUL: one that does names no file.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "files/environment.h"
 #include "files/file_system.h"
@@ -37,6 +39,44 @@ inline constexpr int16_t kHostDrive = 3;
 // The ECode a host error gives.
 int16_t ECodeForHostError(HostError error);
 
+// The operations the services offer: DirectoryOp's "get the current
+// directory", and opening and reading.
+inline constexpr int kCurrentDirectoryOperation = 1;
+inline constexpr int kOpenOperation = 0;
+inline constexpr int kReadOperation = 0;
+// The drive number that asks for the current drive, and the access mode of
+// an open for reading.
+inline constexpr int16_t kCurrentDrive = 0;
+inline constexpr int kReadAccess = 0;
+
+// DirectoryOp's answer. `directory` is the current directory without its
+// leading '/' (empty for the root) when ECode is 0. `drive` is the drive
+// asked for with its low byte made the host's drive, whatever the outcome.
+struct DirectoryAnswer {
+  std::string directory;
+  int16_t drive = kHostDrive;
+  int16_t ECode = ecode::kSuccess;
+};
+
+// PathSearch's answer: where the name was found when ECode is 0; empty for
+// the current directory, otherwise the PATH entry as written.
+struct SearchAnswer {
+  std::string directory;
+  int16_t ECode = ecode::kFileNotFound;
+};
+
+// An open's answer: the handle, 0 unless ECode is 0.
+struct OpenAnswer {
+  int16_t handle = 0;
+  int16_t ECode = ecode::kSuccess;
+};
+
+// FileBlockRead's answer: the number of bytes read.
+struct BlockReadAnswer {
+  size_t count = 0;
+  int16_t ECode = ecode::kSuccess;
+};
+
 class FileServices {
  public:
   FileServices(FileSystem& files, const Environment& environment);
@@ -47,20 +87,20 @@ class FileServices {
   // Number of directory entries (files, hidden files, directories) that match
   // the file pattern, which may name a directory and hold * and ?.
   // A device error while searching is a RuntimeFailure.
-  void FileCount(const std::string& specification, int16_t& count);
-  // Operation 1: the current directory without its leading '/' (empty for the
-  // root), NUL-ended, into `path`; `drive` becomes 3 (the host has one drive).
-  void DirectoryOp(int16_t& operation, int16_t& drive, std::string& path, int16_t& ECode);
-  // The directory of `name` in the current directory (empty answer) or along
-  // PATH (the entry as written); ECode 0 when found, 258 when not.
-  void PathSearch(const std::string& name, int16_t& attributes, std::string& directory, int16_t& ECode);
-  // Operation 0 with a name: open for reading; with an empty name: close `handle`.
-  void FileHandleOp(int16_t& operation, const std::string& name, int16_t& accessMode,
-                    int16_t& attributes, int16_t& handle, int16_t& ECode);
-  // Operation 0: read `count` bytes (from `offset` when it is not 0) into the
-  // start of `buffer`; count becomes the number read.
-  void FileBlockRead(int16_t& handle, int16_t& operation, int32_t& offset, std::string& buffer,
-                     int16_t& count, int16_t& ECode);
+  int16_t FileCount(std::string_view specification);
+  // Operation 1 on drive 0 or the host's drive: the current directory.
+  DirectoryAnswer DirectoryOp(int operation, int16_t drive);
+  // The directory of `name` in the current directory or along PATH, among
+  // the entries that the find-first `attributes` select.
+  SearchAnswer PathSearch(std::string_view name, int16_t attributes);
+  // Operation 0: opens `name` for reading; only access mode 0 is offered.
+  OpenAnswer FileHandleOp(int operation, std::string_view name, int accessMode);
+  // Closes `handle`; the handle is free afterwards even when closing failed.
+  int16_t Close(int16_t handle);
+  // Operation 0: reads up to the buffer's size (at most 65535 bytes) into
+  // the start of `buffer`, from `offset` when it is not 0, on from where the
+  // last read ended otherwise. The rest of the buffer is left as it was.
+  BlockReadAnswer FileBlockRead(int16_t handle, int operation, uint32_t offset, std::span<char> buffer);
 
   // Closes every handle still open; the program's end does it.
   void CloseHandles();

@@ -10,9 +10,7 @@ namespace baudstat {
 
 namespace {
 bool LogExists(FileServices& services, const std::string& fileName) {
-  int16_t count = 0;
-  services.FileCount(fileName + '\0', count);
-  return count >= 1;
+  return services.FileCount(fileName) >= 1;
 }
 
 void ReadLines(TextFiles& files, int fileNumber, TransferTallies& tallies, CallState& call, ScanProgress& progress) {

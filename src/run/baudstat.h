@@ -8,7 +8,6 @@
 #include "core/node_choice.h"
 #include "core/transfer_tallies.h"
 #include "core/wildcat_config.h"
-#include "files/file_service_state.h"
 #include "files/file_services.h"
 
 namespace baudstat {
@@ -29,13 +28,12 @@ struct Baudstat {
   explicit Baudstat(Platform& platformIn)
       : platform(platformIn),
         fileServices(platformIn.files, platformIn.environment),
-        console(platformIn, fileServiceState) {}
+        console(platformIn) {}
 
   // Runs the program to its end and gives its exit status.
   int Run();
 
   Platform& platform;
-  FileServiceState fileServiceState;
   FileServices fileServices;
   Console console;
   RunRecord record;

@@ -1,5 +1,8 @@
 #include "run/node_selection.h"
 
+#include "console/diagnostic.h"
+#include "console/screen_layout.h"
+
 namespace baudstat {
 
 namespace {
@@ -9,22 +12,18 @@ struct Refusal {
   const char* message;
 };
 
-constexpr Refusal kNodeZeroRefusal{15, true, "Node 0 does not support protocol transfers!"};
-constexpr Refusal kCommandLineRefusal{12, false, "Unable to parse your command line entry."};
-constexpr Refusal kPromptRefusal{15, false, "Valid node numbers must be between 1 - 250"};
+constexpr Refusal kNodeZeroRefusal{layout::kRefusalRow, true, "Node 0 does not support protocol transfers!"};
+constexpr Refusal kCommandLineRefusal{layout::kCommandLineRefusalRow, false, "Unable to parse your command line entry."};
+constexpr Refusal kPromptRefusal{layout::kRefusalRow, false, "Valid node numbers must be between 1 - 250"};
+constexpr int kRefusalTones[] = {660, 440};
 
 [[noreturn]] void Refuse(Console& console, const Refusal& refusal) {
   console.LocateRow(refusal.row);
-  console.state.ToneFrequency = 660;
-  console.Tone();
-  console.state.ToneFrequency = 440;
-  console.Tone();
-  if (refusal.highlighted) console.Colours(15, 0);
-  console.state.StatusText = refusal.message;
-  console.ShowStatus();
-  console.state.PauseSeconds = 3;
-  console.Pause();
-  console.failure.diagnostic = std::string("node entry refused: ") + refusal.message;
+  for (const int frequency : kRefusalTones) console.Tone(frequency);
+  if (refusal.highlighted) console.Colours(layout::kHighlighted, layout::kBlack);
+  console.ShowStatus(refusal.message);
+  console.Pause(3);
+  AddToDiagnostic(console.failure.diagnostic, std::string("node entry refused: ") + refusal.message);
   console.ProgramExit(exit_status::kEntryRefused);
 }
 
@@ -37,15 +36,12 @@ NodeChoice TakeNodeNumber(Console& console, const std::string& text, const Refus
 }
 
 NodeChoice AskForNode(Console& console) {
-  console.Locate(12, 14);
+  console.Locate(layout::kPromptRow, layout::kPromptColumn);
   console.Write("Node number of the LOG to analyze: ACTIVITY.   ");
-  console.state.InputRow = 12;
-  console.state.InputColumn = 58;
-  console.state.InputMaxLength = 3;
-  console.state.DigitsOnly = kTrue;
-  console.InputField();
-  if (console.state.WorkText.empty()) console.ProgramExit(exit_status::kDone);
-  return TakeNodeNumber(console, console.state.WorkText, kPromptRefusal);
+  const std::string text =
+      console.InputField({layout::kPromptRow, layout::kPromptFieldColumn, layout::kPromptFieldLength, true});
+  if (text.empty()) console.ProgramExit(exit_status::kDone);
+  return TakeNodeNumber(console, text, kPromptRefusal);
 }
 }  // namespace
 

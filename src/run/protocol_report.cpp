@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "console/screen_layout.h"
 #include "core/number_text.h"
 
 namespace baudstat {
@@ -47,11 +48,10 @@ void WriteProtocolReport(Console& console, TextFiles& files, const std::string& 
     WriteReportText(heading, tallies, report);
   }
   files.CloseAll();
-  console.Locate(14, 22);
-  console.Colours(7, 0);
+  console.Locate(layout::kClosingRow, layout::kClosingColumn);
+  console.Colours(layout::kNormal, layout::kBlack);
   console.Write(status);
-  console.state.PauseSeconds = 1;
-  console.Pause();
+  console.Pause(1);
 }
 
 }  // namespace baudstat

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "console/diagnostic.h"
+#include "console/screen_layout.h"
 #include "run/activity_scanner.h"
 #include "run/baudstat.h"
 #include "run/node_selection.h"
@@ -44,24 +46,19 @@ void ScanNodeRange(Baudstat& program, const NodeRange& range, int16_t wildcatVer
 void RunDriver(Baudstat& program) {
   Console& console = program.console;
   RunRecord& record = program.record;
-  console.state.FrameTitle1 = kFrameTitle1;
-  console.state.FrameTitle2 = kFrameTitle2;
-  console.state.FrameTitle3.clear();
-  console.DrawFrame();
+  console.DrawFrame({kFrameTitle1, kFrameTitle2, ""});
 
   record.choice = SelectNodes(console, program.platform.environment.commandLine);
-  console.state.BandFirstRow = 8;
-  console.state.BandLastRow = 23;
-  console.ClearBand();
+  console.ClearBand(layout::kWorkBandFirstRow, layout::kWorkBandLastRow);
   record.config = ReadWildcatConfig(console, program.fileServices);
   const NodeRange range = NodeRangeOf(record.choice);
   ScanNodeRange(program, range, record.config.WildcatVersion);
 
-  console.Locate(14, 22);
-  console.Colours(15, 0);
+  console.Locate(layout::kClosingRow, layout::kClosingColumn);
+  console.Colours(layout::kHighlighted, layout::kBlack);
   if (record.tallies.LogsRead == 0) {
     console.WriteLine("No ACTIVITY.* files found - nothing done.");
-    console.failure.diagnostic = "no activity log found";
+    AddToDiagnostic(console.failure.diagnostic, "no activity log found");
     console.ProgramExit(exit_status::kNoLogFound);
   }
   const ReportHeading heading{record.config.BbsName, record.choice.CombinedReport, range.last};

@@ -3,26 +3,27 @@
 #include <string>
 #include <string_view>
 
+#include "console/screen_layout.h"
 #include "core/number_text.h"
 
 namespace baudstat {
 
 namespace {
-constexpr int16_t kHighlighted = 15;
-constexpr int16_t kNormal = 7;
-constexpr int kStatusColumn = 24;
-constexpr int kLocatingRow = 8;
-constexpr int kAnalyzingRow = 10;
-constexpr int kCountRow = 12;
-constexpr int kCountColumn = 48;  // right behind "Download activity shown: "
-constexpr int kNodeColumn = 49;   // the number at the end of the "Locating" line
+using layout::kAnalyzingRow;
+using layout::kCountColumn;
+using layout::kCountRow;
+using layout::kHighlighted;
+using layout::kLocatingRow;
+using layout::kNodeColumn;
+using layout::kNormal;
+using layout::kStatusColumn;
 constexpr const char* kLocatingText = "Locating  log from node: ";
 constexpr const char* kAnalyzingText = "Analyzing log from node: ";
 constexpr const char* kCountText = "Download activity shown:";
 
-void WriteAt(Console& console, int row, int column, int16_t foreground, std::string_view text) {
+void WriteAt(Console& console, int row, int column, int foreground, std::string_view text) {
   console.Locate(row, column);
-  console.Colours(foreground, 0);
+  console.Colours(foreground, layout::kBlack);
   console.Write(text);
 }
 

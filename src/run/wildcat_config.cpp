@@ -1,21 +1,14 @@
 // Finding and reading MAKEWILD.DAT: the current directory first, then the
-// directories of PATH; then the version, the BBS name and the two limits.
+// directories of PATH; the core decodes what was read.
 #include "run/wildcat_config.h"
 
-#include "core/wildcat_config.h"
+#include <optional>
 
 namespace baudstat {
 
 namespace {
-constexpr size_t kDirectoryStorage = 67;
 constexpr const char* kConfigName = "MAKEWILD.DAT";
-
-std::string WithNul(const std::string& text) { return text + '\0'; }
-
-void TrimTrailingBlanks(std::string& text) {
-  const size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-}
+constexpr int16_t kOrdinaryFiles = 0;  // find-first attributes
 
 // The directory answer of the services made into a host directory that ends
 // in exactly one '/'. DOS put the current drive in front of an answer without
@@ -23,78 +16,64 @@ void TrimTrailingBlanks(std::string& text) {
 // leading '/', and a relative PATH entry is taken from the current
 // directory, where the search found it. The letters are left as they are:
 // upper-casing them would break lookup on a case-sensitive file system.
-void MakeHostDirectory(std::string& directory, bool fromCurrentDirectory, const std::string& currentDirectory) {
+std::string HostDirectory(std::string directory, bool fromCurrentDirectory, const std::string& currentDirectory) {
   if (directory.empty() || directory.front() != '/') {
     directory.insert(0, fromCurrentDirectory ? std::string("/") : currentDirectory);
   }
-  const size_t nul = directory.find('\0');
-  const size_t end = nul == std::string::npos ? directory.size() : nul;
-  const bool endsInSeparator = end > 0 && directory[end - 1] == '/';
-  directory.erase(end);
-  if (!endsInSeparator) directory.push_back('/');
+  if (directory.back() != '/') directory.push_back('/');
+  return directory;
 }
 
 // The current directory with one trailing '/', from DirectoryOp's answer.
 std::string CurrentDirectoryFrom(const std::string& answer) {
-  std::string directory = "/" + answer.substr(0, answer.find('\0'));
+  std::string directory = "/" + answer;
   if (directory.back() != '/') directory.push_back('/');
   return directory;
 }
-}  // namespace
 
-namespace {
+// Leaves a service's ECode for the failure handler, which shows it if the
+// run fails before the next service, and ends the run on a failed service.
+void CheckService(Console& console, int16_t eCode) {
+  console.failure.ECode = eCode;
+  if (eCode > 0) console.FileServiceFailure(eCode);
+}
+
 // The file's full path, or the end of the run.
 std::string LocateConfig(Console& console, FileServices& services) {
-  int16_t& ECode = console.fileServiceState.ECode;
   console.failure.ErrorText = std::string("Unable to locate ") + kConfigName + " in the DOS path.";
-  std::string directory(kDirectoryStorage, ' ');
-  int16_t currentDrive = 0;
-  int16_t operation = 1;
-  services.DirectoryOp(operation, currentDrive, directory, ECode);
-  const std::string currentDirectory = CurrentDirectoryFrom(directory);
+  const DirectoryAnswer current = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  console.failure.ECode = current.ECode;
+  const bool currentKnown = current.ECode == ecode::kSuccess;
 
-  int16_t count = 0;
-  services.FileCount(WithNul(kConfigName), count);
-  const bool inCurrentDirectory = count != 0;
-  if (!inCurrentDirectory) {
-    directory.assign(kDirectoryStorage, ' ');
-    int16_t attributes = 0;
-    services.PathSearch(WithNul(kConfigName), attributes, directory, ECode);
+  // Where the file was found; nothing when it was not, or when it was found
+  // in a current directory the services could not name.
+  std::optional<std::string> found;
+  const bool inCurrentDirectory = services.FileCount(kConfigName) != 0;
+  if (inCurrentDirectory) {
+    if (currentKnown) found = current.directory;
+  } else {
+    const SearchAnswer search = services.PathSearch(kConfigName, kOrdinaryFiles);
+    console.failure.ECode = search.ECode;
+    const bool relative = search.directory.empty() || search.directory.front() != '/';
+    if (search.ECode == ecode::kSuccess && (currentKnown || !relative)) found = search.directory;
   }
-  TrimTrailingBlanks(directory);
-  if (directory.empty()) console.FatalError(0);
+  if (!found) console.FatalError(0);
 
-  MakeHostDirectory(directory, inCurrentDirectory, currentDirectory);
-  const std::string path = directory + kConfigName;
-  services.FileCount(WithNul(path), count);
-  if (count < 1) console.FatalError(0);
+  const std::string path =
+      HostDirectory(*found, inCurrentDirectory, CurrentDirectoryFrom(current.directory)) + kConfigName;
+  if (services.FileCount(path) < 1) console.FatalError(0);
   return path;
 }
 
 // The first bytes of the file, or the end of the run.
 std::string ReadConfigBuffer(Console& console, FileServices& services, const std::string& path) {
-  int16_t& ECode = console.fileServiceState.ECode;
-
-  int16_t operation = 0;
-  int16_t accessMode = 0;
-  int16_t attributes = 0;
-  int16_t handle = 0;
-  services.FileHandleOp(operation, WithNul(path), accessMode, attributes, handle, ECode);
-  if (ECode > 0) console.FileServiceFailure();
-
+  const OpenAnswer opened = services.FileHandleOp(kOpenOperation, path, kReadAccess);
+  CheckService(console, opened.ECode);
   std::string buffer(kConfigBufferSize, ' ');
-  int32_t offset = 0;
-  auto count = static_cast<int16_t>(kConfigBufferSize);
-  services.FileBlockRead(handle, operation, offset, buffer, count, ECode);
-  if (ECode > 0) console.FileServiceFailure();
-
-  if (handle != 0) {
-    services.FileHandleOp(operation, std::string(), accessMode, attributes, handle, ECode);
-    if (ECode > 0) console.FileServiceFailure();
-  }
+  CheckService(console, services.FileBlockRead(opened.handle, kReadOperation, 0, buffer).ECode);
+  if (opened.handle != 0) CheckService(console, services.Close(opened.handle));
   return buffer;
 }
-
 }  // namespace
 
 WildcatConfig ReadWildcatConfig(Console& console, FileServices& services) {

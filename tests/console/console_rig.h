@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "files/file_service_state.h"
 #include "doubles/faulty_file_system.h"
 #include "doubles/memory_file_system.h"
 #include "console/platform.h"
@@ -96,8 +95,7 @@ struct ConsoleRig {
   FaultyFileSystem faults{files};
   CountingDisplay display;
   Platform platform{screen, keyboard, clock, speaker, video, faults, display, Environment{}};
-  FileServiceState fileServiceState;
-  Console console{platform, fileServiceState};
+  Console console{platform};
 
   std::vector<int> Frequencies() const {
     std::vector<int> frequencies;

@@ -30,9 +30,7 @@ class FatalErrorTest : public ConsoleTest {
  protected:
   FatalErrorTest() {
     rig.files.SetCurrentDirectory("/bbs");
-    state.FrameTitle1 = "BAUDSTAT";
-    state.FrameTitle2 = "Download auditor";
-    console.DrawFrame();
+    console.DrawFrame({"BAUDSTAT", "Download auditor", ""});
     for (int row = 20; row <= 23; ++row) {
       screen.Locate(row, kOldLineColumn);
       screen.Write(kOldLine);
@@ -51,7 +49,7 @@ class FatalErrorTest : public ConsoleTest {
         case Entry::kDirect:
           console.FatalError(0);
         case Entry::kFileService:
-          console.FileServiceFailure();
+          console.FileServiceFailure(console.failure.ECode);
       }
     });
   }
@@ -92,7 +90,7 @@ class FatalErrorGroups : public FatalErrorTest, public ::testing::WithParamInter
 TEST_P(FatalErrorGroups, ShowsBandTonesAndWaitThenEndsWithStatus3) {
   const FatalCase& c = GetParam();
   console.failure.ErrorText = c.errorText;
-  rig.fileServiceState.ECode = c.eCode;
+  console.failure.ECode = c.eCode;
   const int status = Fail(c.entry, c.failureNumber);
 
   EXPECT_EQ(status, exit_status::kFatalFailure);

@@ -16,12 +16,10 @@ struct NoPauseCase {
 
 class PauseOfNothing : public ConsoleTest, public ::testing::WithParamInterface<NoPauseCase> {};
 
-TEST_P(PauseOfNothing, ReturnsAtOnceWithTenTimesTheValueAndKeysUntouched) {
+TEST_P(PauseOfNothing, ReturnsAtOnceWithKeysUntouched) {
   const int16_t seconds = GetParam().seconds;
   rig.keyboard.Type(Key{'k', 37});
-  state.PauseSeconds = seconds;
-  console.Pause();
-  EXPECT_EQ(state.PauseSeconds, seconds * 10);
+  console.Pause(seconds);
   EXPECT_EQ(rig.keyboard.KeysLeft(), 1u);
   EXPECT_EQ(rig.keyboard.waitingAsked, 0);
   EXPECT_EQ(rig.clock.reads, 0);
@@ -42,8 +40,7 @@ class PauseLength : public ConsoleTest, public ::testing::WithParamInterface<Len
 
 TEST_P(PauseLength, LastsBetweenATenthLessAndTheFullTimeBySleeping) {
   const int16_t seconds = GetParam().seconds;
-  state.PauseSeconds = seconds;
-  console.Pause();
+  console.Pause(seconds);
   const int64_t full = int64_t{seconds} * 100;
   EXPECT_GE(rig.clock.Elapsed(), full - 10);
   EXPECT_LE(rig.clock.Elapsed(), full);
@@ -51,7 +48,6 @@ TEST_P(PauseLength, LastsBetweenATenthLessAndTheFullTimeBySleeping) {
   EXPECT_GE(rig.clock.Slept(), full - 10 - 3 * seconds * 10);
   EXPECT_LT(rig.clock.reads, 4 * seconds * 10);
   EXPECT_EQ(rig.keyboard.waitingAsked, seconds * 10) << "one look at the keyboard per tenth";
-  EXPECT_EQ(state.PauseSeconds, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pause, PauseLength,
@@ -60,12 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Pause, PauseLength,
                          CaseName());
 
 TEST_F(ConsoleTest, ThreeSecondPauseTakesAbout300HundredthsWithFewClockReads) {
-  state.PauseSeconds = 3;
-  console.Pause();
+  console.Pause(3);
   EXPECT_GE(rig.clock.Elapsed(), 290);
   EXPECT_LE(rig.clock.Elapsed(), 300);
   EXPECT_LT(rig.clock.reads, 100);
-  EXPECT_EQ(state.PauseSeconds, 0);
 }
 
 TEST_F(ConsoleTest, PauseOnAClockThatMovesOnlyWhileSleepingLastsItsLength) {
@@ -73,9 +67,8 @@ TEST_F(ConsoleTest, PauseOnAClockThatMovesOnlyWhileSleepingLastsItsLength) {
   // sleep, whichever way its half was rounded.
   SteppedClock realClock(12 * 60 * 60 * 100 + 3, 0);
   Platform platform{rig.screen, rig.keyboard, realClock, rig.speaker, rig.video, rig.faults, rig.display, Environment{}};
-  Console real(platform, rig.fileServiceState);
-  real.state.PauseSeconds = 3;
-  real.Pause();
+  Console real(platform);
+  real.Pause(3);
   EXPECT_GE(realClock.Slept(), 290);
   EXPECT_LE(realClock.Slept(), 300);
 }
@@ -84,9 +77,8 @@ TEST_F(ConsoleTest, PauseStartedLateInATenthStillCountsThatTenth) {
   // Start just before the counter changes: the first tenth is short.
   CountingClock lateClock(12 * 60 * 60 * 100 + 4);
   Platform platform{rig.screen, rig.keyboard, lateClock, rig.speaker, rig.video, rig.faults, rig.display, Environment{}};
-  Console late(platform, rig.fileServiceState);
-  late.state.PauseSeconds = 1;
-  late.Pause();
+  Console late(platform);
+  late.Pause(1);
   EXPECT_GE(lateClock.Elapsed(), 90);
   EXPECT_LE(lateClock.Elapsed(), 100);
 }
@@ -94,9 +86,7 @@ TEST_F(ConsoleTest, PauseStartedLateInATenthStillCountsThatTenth) {
 TEST_F(ConsoleTest, KeyWaitingEndsPauseAfterFirstTenthAndIsConsumed) {
   rig.keyboard.Type(Key{'a', 30});
   rig.keyboard.Type(Key{'b', 48});
-  state.PauseSeconds = 5;
-  console.Pause();
-  EXPECT_EQ(state.PauseSeconds, 0);
+  console.Pause(5);
   EXPECT_LE(rig.clock.Elapsed(), 10);
   EXPECT_GT(rig.clock.Elapsed(), 0);
   ASSERT_EQ(rig.keyboard.KeysLeft(), 1u);
@@ -106,21 +96,17 @@ TEST_F(ConsoleTest, KeyWaitingEndsPauseAfterFirstTenthAndIsConsumed) {
 TEST_F(ConsoleTest, KeyWithoutCharacterCountsAsOneKey) {
   rig.keyboard.Type(Key{0, scan::kF1});
   rig.keyboard.Type(Key{'z', 44});
-  state.PauseSeconds = 3;
-  console.Pause();
-  EXPECT_EQ(state.PauseSeconds, 0);
+  console.Pause(3);
   EXPECT_LE(rig.clock.Elapsed(), 10);
   ASSERT_EQ(rig.keyboard.KeysLeft(), 1u);
   EXPECT_EQ(rig.keyboard.ReadKey().character, 'z');
 }
 
 TEST_F(ConsoleTest, KeyPressedDuringPauseEndsItWithinATenth) {
-  state.PauseSeconds = 5;
   rig.keyboard.probe = [this] {
     if (rig.keyboard.waitingAsked == 12) rig.keyboard.Type(Key{'q', 16});
   };
-  console.Pause();
-  EXPECT_EQ(state.PauseSeconds, 0);
+  console.Pause(5);
   EXPECT_EQ(rig.keyboard.waitingAsked, 12);
   EXPECT_EQ(rig.keyboard.KeysLeft(), 0u);
   EXPECT_GE(rig.clock.Elapsed(), 110);
@@ -131,18 +117,15 @@ TEST_F(ConsoleTest, PauseCountsTenthsAcrossMidnight) {
   CountingClock nearMidnight(kHundredthsPerDay - 50);  // half a second before
   Platform platform{rig.screen, rig.keyboard, nearMidnight, rig.speaker, rig.video, rig.faults, rig.display,
                     Environment{}};
-  Console overnight(platform, rig.fileServiceState);
-  overnight.state.PauseSeconds = 1;
-  overnight.Pause();
-  EXPECT_EQ(overnight.state.PauseSeconds, 0);
+  Console overnight(platform);
+  overnight.Pause(1);
   EXPECT_GE(nearMidnight.Elapsed(), 90);
   EXPECT_LE(nearMidnight.Elapsed(), 100);
 }
 
 TEST_F(ConsoleTest, PauseTooLongForSixteenBitsIsOverflow) {
-  state.PauseSeconds = 3277;  // times 10 is 32770
   try {
-    console.Pause();
+    console.Pause(3277);  // times 10 is 32770
     FAIL() << "no failure raised";
   } catch (const RuntimeFailure& raised) {
     EXPECT_EQ(raised.number, failure::kOverflow);
@@ -151,24 +134,20 @@ TEST_F(ConsoleTest, PauseTooLongForSixteenBitsIsOverflow) {
 }
 
 TEST_F(ConsoleTest, ToneSoundsFrequencyForTwoTicks) {
-  state.ToneFrequency = 440;
-  console.Tone();
+  console.Tone(440);
   ASSERT_EQ(rig.speaker.tones.size(), 1u);
   EXPECT_EQ(rig.speaker.tones[0].frequency, 440);
   EXPECT_EQ(rig.speaker.tones[0].ticks, 2);
 }
 
 TEST_F(ConsoleTest, TwoTonesSoundInOrder) {
-  state.ToneFrequency = 660;
-  console.Tone();
-  state.ToneFrequency = 440;
-  console.Tone();
+  console.Tone(660);
+  console.Tone(440);
   ASSERT_EQ(rig.speaker.tones.size(), 2u);
   EXPECT_EQ(rig.speaker.tones[0].frequency, 660);
   EXPECT_EQ(rig.speaker.tones[1].frequency, 440);
   EXPECT_EQ(rig.speaker.tones[0].ticks, 2);
   EXPECT_EQ(rig.speaker.tones[1].ticks, 2);
-  EXPECT_EQ(state.ToneFrequency, 440);
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ class ProgramExitTest : public ConsoleTest {
   ProgramExitTest() { rig.files.SetCurrentDirectory("/bbs"); }
 
   void Frame(ConsoleRig& r) {
-    r.console.state.FrameTitle1 = "BAUDSTAT";
-    r.console.DrawFrame();
+    r.console.DrawFrame({"BAUDSTAT", "", ""});
     r.screen.Locate(14, 20);
     r.screen.Write("CLOSING LINE");
   }

@@ -17,15 +17,15 @@ std::string Rule(int left, int right) {
          std::string(1, static_cast<char>(right));
 }
 
-// ---------------------------------------------------------------- SetColours
+// ------------------------------------------------------------------- Colours
 
 struct ColourCase {
   const char* name;
   bool colourDisplay;
-  int16_t fore;
-  int16_t back;
-  int16_t usedFore;
-  int16_t usedBack;
+  int fore;
+  int back;
+  int usedFore;
+  int usedBack;
 };
 
 class SetColoursMapping : public ConsoleTest, public ::testing::WithParamInterface<ColourCase> {};
@@ -33,11 +33,9 @@ class SetColoursMapping : public ConsoleTest, public ::testing::WithParamInterfa
 TEST_P(SetColoursMapping, ReplacesRequestByColoursUsedAndSelectsThem) {
   const ColourCase& c = GetParam();
   rig.video.facts.colour = c.colourDisplay;
-  state.ForeColour = c.fore;
-  state.BackColour = c.back;
-  console.SetColours();
-  EXPECT_EQ(state.ForeColour, c.usedFore);
-  EXPECT_EQ(state.BackColour, c.usedBack);
+  const ColoursUsed used = console.Colours(c.fore, c.back);
+  EXPECT_EQ(used.foreground, c.usedFore);
+  EXPECT_EQ(used.background, c.usedBack);
   EXPECT_EQ(screen.CurrentAttribute(), MakeAttribute(c.usedFore, c.usedBack));
 }
 
@@ -77,8 +75,7 @@ TEST_P(SetColoursRows, TakesRowCountFromVideoState) {
   rig.video.facts.rows = c.reportedRows;
   rig.video.facts.hercules = c.hercules;
   rig.video.facts.columns = c.columns;
-  state.ForeColour = 7;
-  console.SetColours();
+  console.Colours(7, 0);
   EXPECT_EQ(state.ScreenRows, c.screenRows);
 }
 
@@ -96,12 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConsoleTest, SetColoursRecordsColourAndHerculesBitsInVideoFlags) {
   rig.video.facts.colour = true;
-  console.SetColours();
+  console.Colours(7, 0);
   EXPECT_EQ(state.VideoFlags & 0xC0, 0x80);
 
   rig.video.facts.colour = false;
   rig.video.facts.hercules = true;
-  console.SetColours();
+  console.Colours(7, 0);
   EXPECT_EQ(state.VideoFlags & 0xC0, 0x40);
 }
 
@@ -111,9 +108,7 @@ TEST_F(ConsoleTest, ClearBandBlanksColumns2To78OfEachRowAndKeepsBorders) {
   rig.FillScreen('X');
   screen.SetColours(14, 1);
   state.ScreenRows = 25;
-  state.BandFirstRow = 20;
-  state.BandLastRow = 23;
-  console.ClearBand();
+  console.ClearBand(20, 23);
 
   const std::string filled(80, 'X');
   EXPECT_EQ(screen.RowText(19), filled);
@@ -124,17 +119,13 @@ TEST_F(ConsoleTest, ClearBandBlanksColumns2To78OfEachRowAndKeepsBorders) {
     EXPECT_EQ(screen.At(row, 2).attribute, MakeAttribute(14, 1));
     EXPECT_EQ(screen.At(row, 78).attribute, MakeAttribute(14, 1));
   }
-  EXPECT_EQ(state.BandLastRow, 23);
 }
 
 TEST_F(ConsoleTest, ClearBandLowersLastRowToScreenRows) {
   rig.FillScreen('X');
   state.ScreenRows = 20;
-  state.BandFirstRow = 18;
-  state.BandLastRow = 23;
-  console.ClearBand();
+  console.ClearBand(18, 23);
 
-  EXPECT_EQ(state.BandLastRow, 20);
   for (int row = 18; row <= 20; ++row) EXPECT_EQ(rig.Inside(row), InsideRow()) << "row " << row;
   for (int row = 21; row <= 23; ++row) EXPECT_EQ(rig.Inside(row), std::string(77, 'X')) << "row " << row;
 }
@@ -142,9 +133,7 @@ TEST_F(ConsoleTest, ClearBandLowersLastRowToScreenRows) {
 TEST_F(ConsoleTest, ClearBandWithFirstRowAfterLastBlanksNothing) {
   rig.FillScreen('X');
   state.ScreenRows = 25;
-  state.BandFirstRow = 12;
-  state.BandLastRow = 11;
-  console.ClearBand();
+  console.ClearBand(12, 11);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen.RowText(row), std::string(80, 'X')) << "row " << row;
 }
 
@@ -152,23 +141,19 @@ TEST_F(ConsoleTest, ClearBandAsksVideoStateWhenScreenRowsIsZero) {
   rig.video.facts.rows = 20;
   rig.FillScreen('X');
   state.ScreenRows = 0;
-  state.BandFirstRow = 19;
-  state.BandLastRow = 23;
-  console.ClearBand();
+  console.ClearBand(19, 23);
   EXPECT_EQ(state.ScreenRows, 20);
-  EXPECT_EQ(state.BandLastRow, 20);
   EXPECT_EQ(rig.Inside(20), InsideRow());
   EXPECT_EQ(rig.Inside(21), std::string(77, 'X'));
 }
 
 TEST_F(ConsoleTest, ClearBandAsksVideoStateWithoutTheHerculesRule) {
   rig.video.facts.hercules = true;
+  rig.FillScreen('X');
   state.ScreenRows = 0;
-  state.BandFirstRow = 25;
-  state.BandLastRow = 25;
-  console.ClearBand();
+  console.ClearBand(25, 25);
   EXPECT_EQ(state.ScreenRows, 25);
-  EXPECT_EQ(state.BandLastRow, 25);
+  EXPECT_EQ(rig.Inside(25), InsideRow()) << "the band was cut at row 24";
 }
 
 // ---------------------------------------------------------------- ShowStatus
@@ -196,15 +181,13 @@ TEST_P(ShowStatusCentring, WritesTextCentredOnTheCursorRow) {
   screen.Locate(12, 1);
   screen.Write(std::string(80, '.'));
   screen.Locate(12, 70);
-  state.StatusText = text;
-  console.ShowStatus();
+  console.ShowStatus(text);
 
   std::string expected(80, '.');
   expected.replace(static_cast<size_t>(c.firstColumn - 1), shown, text.substr(0, shown));
   EXPECT_EQ(screen.RowText(12), expected);
   EXPECT_EQ(screen.CursorRow(), 12);
   EXPECT_EQ(screen.CursorColumn(), c.lastColumn + 1);
-  EXPECT_EQ(state.StatusText, text.substr(0, shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Centring, ShowStatusCentring,
@@ -219,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Centring, ShowStatusCentring,
 TEST_F(ConsoleTest, ShowStatusEmptyWritesNothingAndLeavesCursorAtColumn40) {
   rig.FillScreen('.');
   screen.Locate(7, 3);
-  state.StatusText.clear();
-  console.ShowStatus();
+  console.ShowStatus("");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen.RowText(row), std::string(80, '.')) << "row " << row;
   EXPECT_EQ(screen.CursorRow(), 7);
   EXPECT_EQ(screen.CursorColumn(), 40);
@@ -230,8 +212,7 @@ TEST_F(ConsoleTest, ShowStatusKeepsTheRowTheCursorIsOn) {
   for (const int row : {12, 22}) {
     SCOPED_TRACE(row);
     screen.Locate(row, 5);
-    state.StatusText = "NODE 7";
-    console.ShowStatus();
+    console.ShowStatus("NODE 7");
     EXPECT_EQ(rig.Inside(row), InsideRow("NODE 7", 37));
   }
 }
@@ -239,8 +220,7 @@ TEST_F(ConsoleTest, ShowStatusKeepsTheRowTheCursorIsOn) {
 TEST_F(ConsoleTest, ShowStatusWritesInTheSelectedColours) {
   console.Colours(15, 0);
   screen.Locate(14, 1);
-  state.StatusText = "OK";
-  console.ShowStatus();
+  console.ShowStatus("OK");
   EXPECT_EQ(screen.At(14, 39).attribute, kHighlightOnColour);
   EXPECT_EQ(screen.At(14, 40).attribute, kHighlightOnColour);
 }
@@ -249,9 +229,7 @@ TEST_F(ConsoleTest, ShowStatusWritesInTheSelectedColours) {
 
 TEST_F(ConsoleTest, DrawFrameDrawsDoubleBordersWithColumn80Blank) {
   rig.FillScreen('X');
-  state.FrameTitle1 = "BAUDSTAT";
-  state.FrameTitle2 = "Download auditor";
-  console.DrawFrame();
+  console.DrawFrame({"BAUDSTAT", "Download auditor", ""});
 
   EXPECT_EQ(screen.TextAt(1, 1, 79), Rule(201, 187));
   EXPECT_EQ(screen.TextAt(4, 1, 79), Rule(204, 185));
@@ -270,26 +248,21 @@ TEST_F(ConsoleTest, DrawFrameDrawsDoubleBordersWithColumn80Blank) {
 }
 
 TEST_F(ConsoleTest, DrawFrameMakesTheWholeScreenBlueAndTheFrameLightCyan) {
-  state.FrameTitle1 = "BAUDSTAT";
-  console.DrawFrame();
+  console.DrawFrame({"BAUDSTAT", "", ""});
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       ASSERT_EQ(screen.At(row, column).attribute, kNormalOnColour) << "row " << row << " column " << column;
     }
   }
-  EXPECT_EQ(state.ForeColour, 11);
-  EXPECT_EQ(state.BackColour, 1);
   EXPECT_EQ(screen.CurrentAttribute(), kNormalOnColour);
 }
 
 TEST_F(ConsoleTest, DrawFrameOnMonochromeIsGreyOnBlack) {
   rig.video.facts.colour = false;
-  state.FrameTitle1 = "BAUDSTAT";
-  console.DrawFrame();
+  console.DrawFrame({"BAUDSTAT", "", ""});
   EXPECT_EQ(screen.At(1, 1).attribute, kPlainGrey);
   EXPECT_EQ(screen.At(12, 40).attribute, kPlainGrey);
-  EXPECT_EQ(state.ForeColour, 7);
-  EXPECT_EQ(state.BackColour, 0);
+  EXPECT_EQ(screen.CurrentAttribute(), kPlainGrey);
 }
 
 struct Title {
@@ -300,19 +273,15 @@ struct Title {
 struct TitleCase {
   const char* name;
   Title titles[3];
-  int16_t dividerRow;  // 0: none
+  int dividerRow;  // 0: none
 };
 
 class DrawFrameTitles : public ConsoleTest, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(DrawFrameTitles, CentresEachTitleOnItsRowWithDividerAfterTheLast) {
   const TitleCase& c = GetParam();
-  state.FrameTitle1 = c.titles[0].text;
-  state.FrameTitle2 = c.titles[1].text;
-  state.FrameTitle3 = c.titles[2].text;
-  console.DrawFrame();
+  EXPECT_EQ(console.DrawFrame({c.titles[0].text, c.titles[1].text, c.titles[2].text}), c.dividerRow);
 
-  EXPECT_EQ(state.DividerRow, c.dividerRow);
   for (int row = 2; row <= 5; ++row) {
     SCOPED_TRACE(row);
     if (row == c.dividerRow) {
@@ -337,17 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"NoTitleNoDivider", {{"", 2}, {"", 2}, {"", 2}}, 0}),
     CaseName());
 
-TEST_F(ConsoleTest, DrawFrameLeavesLastTitleDrawnInStatusText) {
-  state.FrameTitle1 = "FIRST";
-  state.FrameTitle2 = "SECOND";
-  state.StatusText = "stale";
-  console.DrawFrame();
-  EXPECT_EQ(state.StatusText, "SECOND");
-}
-
 TEST_F(ConsoleTest, DrawFrameCutsLongTitleLikeAStatus) {
-  state.FrameTitle1 = std::string(90, 'T');
-  console.DrawFrame();
+  const std::string longTitle(90, 'T');
+  console.DrawFrame({longTitle, "", ""});
   EXPECT_EQ(rig.Inside(2), std::string(76, 'T') + " ");
   EXPECT_EQ(screen.At(2, 79).character, 186);
 }
@@ -368,8 +329,7 @@ TEST_P(DrawFrameRows, PutsBottomBorderOnTheLastRowUsed) {
   rig.video.facts.rows = c.reportedRows;
   rig.video.facts.hercules = c.hercules;
   rig.FillScreen('X');
-  rig.console.state.FrameTitle1 = "BAUDSTAT";
-  rig.console.DrawFrame();
+  rig.console.DrawFrame({"BAUDSTAT", "", ""});
 
   EXPECT_EQ(rig.console.state.ScreenRows, c.bottomRow);
   EXPECT_EQ(rig.screen.TextAt(c.bottomRow, 1, 79), Rule(200, 188));

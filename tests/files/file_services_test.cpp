@@ -6,16 +6,16 @@
 
 #include <cerrno>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "doubles/faulty_file_system.h"
 #include "doubles/memory_file_system.h"
 #include "core/runtime_failure.h"
+#include "support/case_name.h"
 
 namespace baudstat {
 namespace {
-
-// What the program passes for a text answer: 67 blanks.
-std::string Blanks() { return std::string(67, ' '); }
 
 std::string WithNul(const std::string& text) { return text + '\0'; }
 
@@ -36,41 +36,29 @@ class FileServicesTest : public ::testing::Test {
     inner.SetCurrentDirectory("/bbs");
   }
 
-  int16_t Count(const std::string& specification) {
-    int16_t count = -1;
-    services.FileCount(specification, count);
-    return count;
-  }
+  int16_t Count(const std::string& specification) { return services.FileCount(specification); }
 
-  // Opens and gives the handle, or 0 with the ECode left in lastECode.
+  // Opens and gives the handle, or 0, with the ECode left in lastECode.
   int16_t Open(const std::string& name) {
-    int16_t operation = 0;
-    int16_t access = 0;
-    int16_t attributes = 0;
-    int16_t handle = 0;
-    services.FileHandleOp(operation, WithNul(name), access, attributes, handle, lastECode);
-    return handle;
+    const OpenAnswer opened = services.FileHandleOp(kOpenOperation, name, kReadAccess);
+    lastECode = opened.ECode;
+    return opened.handle;
   }
 
-  int16_t CloseHandle(int16_t handle) {
-    int16_t operation = 0;
-    int16_t access = 0;
-    int16_t attributes = 0;
-    int16_t eCode = -1;
-    services.FileHandleOp(operation, std::string(), access, attributes, handle, eCode);
-    return eCode;
-  }
+  int16_t CloseHandle(int16_t handle) { return services.Close(handle); }
 
   struct BlockRead {
     std::string buffer;
-    int16_t count;
+    size_t count;
     int16_t eCode;
   };
-  // FileBlockRead of `count` bytes into a buffer of `size` blanks.
-  BlockRead ReadBlock(int16_t handle, int32_t offset, size_t size, int16_t count) {
-    BlockRead result{std::string(size, ' '), count, -1};
-    int16_t operation = 0;
-    services.FileBlockRead(handle, operation, offset, result.buffer, result.count, result.eCode);
+  // FileBlockRead of `count` bytes into the start of a buffer of `size` blanks.
+  BlockRead ReadBlock(int16_t handle, uint32_t offset, size_t size, size_t count) {
+    BlockRead result{std::string(size, ' '), 0, -1};
+    const BlockReadAnswer read =
+        services.FileBlockRead(handle, kReadOperation, offset, std::span<char>(result.buffer.data(), count));
+    result.count = read.count;
+    result.eCode = read.ECode;
     return result;
   }
 
@@ -91,14 +79,18 @@ struct CountCase {
 class FileCountCases : public FileServicesTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(FileCountCases, CountsEveryMatchingEntry) {
-  EXPECT_EQ(Count(WithNul(GetParam().specification)), GetParam().expected) << GetParam().specification;
+  EXPECT_EQ(Count(GetParam().specification), GetParam().expected) << GetParam().specification;
 }
 
-TEST_F(FileServicesTest, FileCountTakesAFileNameWithOrWithoutItsNul) {
+TEST_F(FileServicesTest, ANameHoldingANulNamesNoFile) {
   EXPECT_EQ(Count("ACTIVITY.1"), 1);
-  EXPECT_EQ(Count(WithNul("ACTIVITY.1")), 1);
-  EXPECT_EQ(Count(WithNul("ACTIVITY.1") + '\0'), 0);  // only one NUL is the end
+  EXPECT_EQ(Count(WithNul("ACTIVITY.1")), 0);
+  EXPECT_EQ(Count(WithNul("ACTIVITY.*")), 0);
   EXPECT_EQ(Count(""), 0);
+  EXPECT_EQ(Open(WithNul("ACTIVITY.1")), 0);
+  EXPECT_EQ(lastECode, ecode::kFileNotFound);
+  EXPECT_EQ(services.PathSearch(WithNul("ACTIVITY.1"), 0).ECode, ecode::kFileNotFound);
+  EXPECT_EQ(inner.OpenCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,19 +114,17 @@ TEST_F(FileServicesTest, OneNameCountsOnceWhateverTheCasesBesideIt) {
   inner.AddFile("/bbs/activity.3", "");
   inner.AddFile("/bbs/Activity.4", "");
   inner.AddFile("/bbs/ACTIVITY.4", "");
-  EXPECT_EQ(Count(WithNul("ACTIVITY.3")), 1);
-  EXPECT_EQ(Count(WithNul("aCTIVITY.4")), 1);
-  EXPECT_EQ(Count(WithNul("ACTIVITY.[34]")), 0);
-  EXPECT_EQ(Count(WithNul("ACTIVITY.?")), 7);  // wildcards count every entry
+  EXPECT_EQ(Count("ACTIVITY.3"), 1);
+  EXPECT_EQ(Count("aCTIVITY.4"), 1);
+  EXPECT_EQ(Count("ACTIVITY.[34]"), 0);
+  EXPECT_EQ(Count("ACTIVITY.?"), 7);  // wildcards count every entry
 }
 
 TEST_F(FileServicesTest, ExactNameIsFoundWithoutListingTheDirectory) {
   files.FailListing(EIO);
-  EXPECT_EQ(Count(WithNul("ACTIVITY.1")), 1);
-  int16_t count = 42;
+  EXPECT_EQ(Count("ACTIVITY.1"), 1);
   // Any other spelling needs the listing, and so meets the failure.
-  EXPECT_THROW(services.FileCount(WithNul("activity.1"), count), RuntimeFailure);
-  EXPECT_EQ(count, 42);
+  EXPECT_THROW(services.FileCount("activity.1"), RuntimeFailure);
 }
 
 struct DeviceFailureCase {
@@ -146,14 +136,12 @@ class FileCountDeviceFailures : public FileServicesTest, public ::testing::WithP
 
 TEST_P(FileCountDeviceFailures, AreRunTimeFailures) {
   files.FailDrive(GetParam().error);
-  int16_t count = 42;
   try {
-    services.FileCount(WithNul("ACTIVITY.1"), count);
+    services.FileCount("ACTIVITY.1");
     ADD_FAILURE() << "no failure raised";
   } catch (const RuntimeFailure& failed) {
     EXPECT_EQ(failed.number, GetParam().failureNumber);
   }
-  EXPECT_EQ(count, 42);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FileCountDeviceFailures,
@@ -171,56 +159,60 @@ struct DirectoryCase {
 
 class DirectoryOpCases : public FileServicesTest, public ::testing::WithParamInterface<DirectoryCase> {};
 
-TEST_P(DirectoryOpCases, WritesThePathInPlaceWithoutItsLeadingSlash) {
+TEST_P(DirectoryOpCases, GivesThePathWithoutItsLeadingSlash) {
   inner.SetCurrentDirectory(GetParam().current);
-  int16_t operation = 1;
-  int16_t drive = 0;
-  std::string path = Blanks();
-  int16_t eCode = -1;
-  services.DirectoryOp(operation, drive, path, eCode);
-  const std::string answer = GetParam().answer;
-  EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(drive, kHostDrive);
-  ASSERT_EQ(path.size(), Blanks().size());
-  EXPECT_EQ(path, answer + '\0' + Blanks().substr(answer.size() + 1));
+  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  EXPECT_EQ(answer.ECode, ecode::kSuccess);
+  EXPECT_EQ(answer.drive, kHostDrive);
+  EXPECT_EQ(answer.directory, GetParam().answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directories, DirectoryOpCases,
                          ::testing::Values(DirectoryCase{"/", ""}, DirectoryCase{"/bbs", "bbs"},
                                            DirectoryCase{"/home/sysop/wc4", "home/sysop/wc4"}));
 
-TEST_F(FileServicesTest, DirectoryOpWithEmptyStorageMakesNoAnswerButSetsTheDrive) {
-  int16_t operation = 1;
-  int16_t drive = 0;
-  std::string path;
-  int16_t eCode = -1;
-  services.DirectoryOp(operation, drive, path, eCode);
-  EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(drive, kHostDrive);
-  EXPECT_TRUE(path.empty());
-}
-
-TEST_F(FileServicesTest, DirectoryOpGrowsShortStorageForALongHostPath) {
+TEST_F(FileServicesTest, DirectoryOpGivesALongHostPathWhole) {
   const std::string deep = "/" + std::string(100, 'd') + "/wc";
   inner.SetCurrentDirectory(deep);
-  int16_t operation = 1;
-  int16_t drive = 0;
-  std::string path = Blanks();
-  int16_t eCode = -1;
-  services.DirectoryOp(operation, drive, path, eCode);
-  EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(path, deep.substr(1) + '\0');
+  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  EXPECT_EQ(answer.ECode, ecode::kSuccess);
+  EXPECT_EQ(answer.directory, deep.substr(1));
 }
 
-TEST_F(FileServicesTest, DirectoryOpOfAnotherDriveFailsAndStillSetsTheDrive) {
-  int16_t operation = 1;
-  int16_t drive = 1;  // A:
-  std::string path = Blanks();
-  int16_t eCode = -1;
-  services.DirectoryOp(operation, drive, path, eCode);
-  EXPECT_EQ(eCode, ecode::kInvalidDrive);
-  EXPECT_EQ(drive, kHostDrive);
-  EXPECT_EQ(path, Blanks());
+struct DriveCase {
+  const char* name;
+  int16_t drive;
+  int16_t eCode;
+  int16_t driveAfter;
+};
+
+class DirectoryOpDrives : public FileServicesTest, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(DirectoryOpDrives, AnswerForTheHostDriveOnlyAndAlwaysSetTheLowByte) {
+  const DriveCase& c = GetParam();
+  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, c.drive);
+  EXPECT_EQ(answer.ECode, c.eCode);
+  EXPECT_EQ(answer.drive, c.driveAfter);
+  EXPECT_EQ(answer.directory, c.eCode == ecode::kSuccess ? "bbs" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, DirectoryOpDrives,
+                         ::testing::Values(DriveCase{"Current", 0, ecode::kSuccess, kHostDrive},
+                                           DriveCase{"HostDrive", kHostDrive, ecode::kSuccess, kHostDrive},
+                                           DriveCase{"DriveA", 1, ecode::kInvalidDrive, kHostDrive},
+                                           DriveCase{"HighByteKept", 0x0103, ecode::kSuccess, 0x0103},
+                                           DriveCase{"HighByteWithDriveA", 0x0201, ecode::kInvalidDrive, 0x0203}),
+                         CaseName());
+
+TEST_F(FileServicesTest, DirectoryOpWithoutACurrentDirectoryIsPathNotFound) {
+  // The host's answer when the current directory was removed under it.
+  struct NoCurrentDirectory : MemoryFileSystem {
+    std::string CurrentDirectory() override { return {}; }
+  } lost;
+  FileServices lostServices(lost, environment);
+  const DirectoryAnswer answer = lostServices.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  EXPECT_EQ(answer.ECode, ecode::kPathNotFound);
+  EXPECT_EQ(answer.directory, "");
 }
 
 // --- PathSearch ---
@@ -237,14 +229,9 @@ class PathSearchCases : public FileServicesTest, public ::testing::WithParamInte
 TEST_P(PathSearchCases, SearchesPathEntriesInOrder) {
   const PathCase& c = GetParam();
   environment.path = c.path;
-  int16_t attributes = 0;
-  std::string directory = Blanks();
-  int16_t eCode = -1;
-  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  const auto [directory, eCode] = services.PathSearch("MAKEWILD.DAT", 0);
   EXPECT_EQ(eCode, c.eCode) << c.what;
-  const std::string answer = c.answer;
-  const std::string expected = c.eCode == ecode::kSuccess ? answer + '\0' + Blanks().substr(answer.size() + 1) : Blanks();
-  EXPECT_EQ(directory, expected) << c.what;
+  EXPECT_EQ(directory, c.answer) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,23 +252,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileServicesTest, PathSearchLooksInTheCurrentDirectoryFirst) {
   inner.AddFile("/bbs/makewild.dat", "here");
   environment.path = "/wildcat";
-  int16_t attributes = 0;
-  std::string directory = Blanks();
-  int16_t eCode = -1;
-  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  const auto [directory, eCode] = services.PathSearch("MAKEWILD.DAT", 0);
   EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(directory, '\0' + Blanks().substr(1));
+  EXPECT_EQ(directory, "");
 }
 
 TEST_F(FileServicesTest, PathSearchFollowsTheHostsSeparatorChoice) {
   environment.path = "/usr/dos;/wildcat/";
   environment.pathSeparator = ';';
-  int16_t attributes = 0;
-  std::string directory = Blanks();
-  int16_t eCode = -1;
-  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  const auto [directory, eCode] = services.PathSearch("MAKEWILD.DAT", 0);
   EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(directory.substr(0, 10), std::string("/wildcat/") + '\0');
+  EXPECT_EQ(directory, "/wildcat/");
 }
 
 struct AttributeCase {
@@ -294,11 +275,7 @@ struct AttributeCase {
 class PathSearchAttributes : public FileServicesTest, public ::testing::WithParamInterface<AttributeCase> {};
 
 TEST_P(PathSearchAttributes, FindOnlyWhatTheAttributesSelect) {
-  int16_t attributes = GetParam().attributes;
-  std::string directory = Blanks();
-  int16_t eCode = -1;
-  services.PathSearch(WithNul(GetParam().name), attributes, directory, eCode);
-  EXPECT_EQ(eCode, GetParam().eCode) << GetParam().what;
+  EXPECT_EQ(services.PathSearch(GetParam().name, GetParam().attributes).ECode, GetParam().eCode) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Attributes, PathSearchAttributes,
@@ -313,34 +290,26 @@ INSTANTIATE_TEST_SUITE_P(Attributes, PathSearchAttributes,
 TEST_F(FileServicesTest, PathSearchSkipsADirectoryOfTheNameAlongThePath) {
   inner.AddDirectory("/usr/dos/MAKEWILD.DAT");
   environment.path = "/usr/dos:/wildcat";
-  int16_t attributes = 0;
-  std::string directory = Blanks();
-  int16_t eCode = -1;
-  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  const auto [directory, eCode] = services.PathSearch("MAKEWILD.DAT", 0);
   EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(directory.substr(0, 9), std::string("/wildcat") + '\0');
+  EXPECT_EQ(directory, "/wildcat");
 }
 
-TEST_F(FileServicesTest, PathSearchGrowsShortStorageForALongEntry) {
+TEST_F(FileServicesTest, PathSearchGivesALongEntryWhole) {
   const std::string entry = "/" + std::string(80, 'p');
   inner.AddFile(entry + "/makewild.dat", "");
   environment.path = entry;
-  int16_t attributes = 0;
-  std::string directory = Blanks();
-  int16_t eCode = -1;
-  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  const auto [directory, eCode] = services.PathSearch("MAKEWILD.DAT", 0);
   EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(directory, entry + '\0');
+  EXPECT_EQ(directory, entry);
 }
 
 TEST_F(FileServicesTest, PathSearchWithADeadDriveOnThePathMovesOn) {
   files.Add(Fault{FaultyOperation::kList, "dos", ENOMEDIUM, 0});
   environment.path = "/usr/dos:/wildcat";
-  int16_t attributes = 0;
-  std::string directory = Blanks();
-  int16_t eCode = -1;
-  services.PathSearch(WithNul("MAKEWILD.DAT"), attributes, directory, eCode);
+  const auto [directory, eCode] = services.PathSearch("MAKEWILD.DAT", 0);
   EXPECT_EQ(eCode, ecode::kSuccess);
+  EXPECT_EQ(directory, "/wildcat");
   EXPECT_EQ(files.FaultsGiven(), 1);
 }
 
@@ -352,11 +321,11 @@ TEST_F(FileServicesTest, ReadsAWholeSmallFileThenNothing) {
   EXPECT_GT(handle, 0);
   const BlockRead whole = ReadBlock(handle, 0, 1280, 1280);
   EXPECT_EQ(whole.eCode, ecode::kSuccess);
-  EXPECT_EQ(whole.count, 1000);
+  EXPECT_EQ(whole.count, 1000u);
   EXPECT_EQ(whole.buffer, std::string(1000, 'w') + std::string(280, ' '));
   const BlockRead atTheEnd = ReadBlock(handle, 0, 1280, 1280);
   EXPECT_EQ(atTheEnd.eCode, ecode::kSuccess);
-  EXPECT_EQ(atTheEnd.count, 0);
+  EXPECT_EQ(atTheEnd.count, 0u);
   EXPECT_EQ(CloseHandle(handle), ecode::kSuccess);
   EXPECT_EQ(inner.OpenCount(), 0);
 }
@@ -366,10 +335,10 @@ TEST_F(FileServicesTest, OffsetZeroReadsOnAndANonZeroOffsetSeeks) {
   const int16_t handle = Open("DATA");
   ASSERT_EQ(lastECode, ecode::kSuccess);
   int16_t eCode = -1;
-  auto read = [&](int32_t offset, int16_t count) {
+  auto read = [&](uint32_t offset, size_t count) {
     const BlockRead block = ReadBlock(handle, offset, 4, count);
     eCode = block.eCode;
-    return block.buffer.substr(0, static_cast<size_t>(block.count));
+    return block.buffer.substr(0, block.count);
   };
   EXPECT_EQ(read(0, 3), "012");
   EXPECT_EQ(read(0, 3), "345");
@@ -378,12 +347,13 @@ TEST_F(FileServicesTest, OffsetZeroReadsOnAndANonZeroOffsetSeeks) {
   EXPECT_EQ(eCode, ecode::kSuccess);
 }
 
-TEST_F(FileServicesTest, AShortBufferGrowsToTheCount) {
-  const BlockRead block = ReadBlock(Open("/wildcat/MAKEWILD.DAT"), 0, 10, 1280);
+TEST_F(FileServicesTest, AReadTakesNoMoreThanTheBufferAndLeavesTheRest) {
+  const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
+  const BlockRead block = ReadBlock(handle, 0, 20, 10);
   EXPECT_EQ(block.eCode, ecode::kSuccess);
-  EXPECT_EQ(block.count, 1000);
-  EXPECT_EQ(block.buffer.size(), 1280u);
-  EXPECT_EQ(block.buffer.substr(0, 1000), std::string(1000, 'w'));
+  EXPECT_EQ(block.count, 10u);
+  EXPECT_EQ(block.buffer, std::string(10, 'w') + std::string(10, ' '));
+  EXPECT_EQ(ReadBlock(handle, 0, 1280, 1280).count, 990u) << "the next read goes on after the first";
 }
 
 struct OpenFailureCase {
@@ -395,17 +365,12 @@ struct OpenFailureCase {
 
 class FileHandleOpFailures : public FileServicesTest, public ::testing::WithParamInterface<OpenFailureCase> {};
 
-TEST_P(FileHandleOpFailures, LeaveTheHandleAndReportTheECode) {
+TEST_P(FileHandleOpFailures, GiveNoHandleAndReportTheECode) {
   const OpenFailureCase& c = GetParam();
   if (c.injected != 0) files.RefuseOpen("*", c.injected);
-  int16_t operation = 0;
-  int16_t access = 0;
-  int16_t attributes = 0;
-  int16_t handle = 77;
-  int16_t eCode = -1;
-  services.FileHandleOp(operation, WithNul(c.name), access, attributes, handle, eCode);
-  EXPECT_EQ(eCode, c.eCode) << c.what;
-  EXPECT_EQ(handle, 77);
+  const OpenAnswer opened = services.FileHandleOp(kOpenOperation, c.name, kReadAccess);
+  EXPECT_EQ(opened.ECode, c.eCode) << c.what;
+  EXPECT_EQ(opened.handle, 0);
   EXPECT_EQ(inner.OpenCount(), 0);
 }
 
@@ -430,13 +395,14 @@ struct ReadFailureCase {
 
 class FileBlockReadFailures : public FileServicesTest, public ::testing::WithParamInterface<ReadFailureCase> {};
 
-TEST_P(FileBlockReadFailures, LeaveTheCountAndReportTheECode) {
+TEST_P(FileBlockReadFailures, ReadNothingAndReportTheECode) {
   files.Add(Fault{GetParam().operation, "MAKEWILD.DAT", GetParam().error, 0});
   const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
   ASSERT_EQ(lastECode, ecode::kSuccess);
   const BlockRead block = ReadBlock(handle, 100, 1280, 1280);
   EXPECT_EQ(block.eCode, GetParam().eCode);
-  EXPECT_EQ(block.count, 1280);
+  EXPECT_EQ(block.count, 0u);
+  EXPECT_EQ(block.buffer, std::string(1280, ' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FileBlockReadFailures,
@@ -453,7 +419,7 @@ TEST_F(FileServicesTest, HandlesThatAreNotOpenAreInvalid) {
   EXPECT_EQ(CloseHandle(handle), ecode::kInvalidHandle);
   const BlockRead block = ReadBlock(handle, 0, 16, 16);
   EXPECT_EQ(block.eCode, ecode::kInvalidHandle);
-  EXPECT_EQ(block.count, 16);
+  EXPECT_EQ(block.count, 0u);
 }
 
 TEST_F(FileServicesTest, HandlesAreDistinctPositiveAndReusedOnceFree) {
@@ -474,12 +440,7 @@ TEST_F(FileServicesTest, CloseHandlesAndTheEndOfTheServicesCloseEverything) {
   EXPECT_EQ(inner.OpenCount(), 0);
   {
     FileServices scoped(files, environment);
-    int16_t operation = 0;
-    int16_t access = 0;
-    int16_t attributes = 0;
-    int16_t handle = 0;
-    int16_t eCode = -1;
-    scoped.FileHandleOp(operation, WithNul("ACTIVITY.1"), access, attributes, handle, eCode);
+    EXPECT_EQ(scoped.FileHandleOp(kOpenOperation, "ACTIVITY.1", kReadAccess).ECode, ecode::kSuccess);
     EXPECT_EQ(inner.OpenCount(), 1);
   }
   EXPECT_EQ(inner.OpenCount(), 0);
@@ -494,25 +455,22 @@ TEST_F(FileServicesTest, AFailedCloseStillFreesTheHandle) {
 }
 
 TEST_F(FileServicesTest, OperationsTheProgramNeverIssuesAreRefused) {
-  int16_t operation = 2;
-  int16_t drive = 0;
-  std::string path = Blanks();
-  int16_t eCode = -1;
-  services.DirectoryOp(operation, drive, path, eCode);
-  EXPECT_EQ(eCode, ecode::kInvalidFunction);
-  EXPECT_EQ(path, Blanks());
+  const int otherOperation = 2;
+  const DirectoryAnswer directory = services.DirectoryOp(otherOperation, kCurrentDrive);
+  EXPECT_EQ(directory.ECode, ecode::kInvalidFunction);
+  EXPECT_EQ(directory.directory, "");
 
-  int16_t access = 0;
-  int16_t attributes = 0;
-  int16_t handle = 77;
-  eCode = -1;
-  services.FileHandleOp(operation, WithNul("ACTIVITY.1"), access, attributes, handle, eCode);
-  EXPECT_EQ(eCode, ecode::kInvalidFunction);
-  int16_t open = 0;
-  access = 2;  // read and write
-  services.FileHandleOp(open, WithNul("ACTIVITY.1"), access, attributes, handle, eCode);
-  EXPECT_EQ(eCode, ecode::kInvalidAccessCode);
-  EXPECT_EQ(handle, 77);
+  const OpenAnswer otherOpen = services.FileHandleOp(otherOperation, "ACTIVITY.1", kReadAccess);
+  EXPECT_EQ(otherOpen.ECode, ecode::kInvalidFunction);
+  EXPECT_EQ(otherOpen.handle, 0);
+  const int readAndWrite = 2;
+  const OpenAnswer writing = services.FileHandleOp(kOpenOperation, "ACTIVITY.1", readAndWrite);
+  EXPECT_EQ(writing.ECode, ecode::kInvalidAccessCode);
+  EXPECT_EQ(writing.handle, 0);
+  const int16_t handle = Open("ACTIVITY.1");
+  std::string buffer(16, ' ');
+  EXPECT_EQ(services.FileBlockRead(handle, otherOperation, 0, buffer).ECode, ecode::kInvalidFunction);
+  EXPECT_EQ(CloseHandle(handle), ecode::kSuccess);
   EXPECT_EQ(inner.OpenCount(), 0);
 }
 

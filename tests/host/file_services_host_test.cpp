@@ -49,69 +49,45 @@ TEST_F(HostFileServicesTest, CountsWildcardMatchesOfEveryKind) {
       {temp / "missing/ACTIVITY.1", 0},
   };
   for (const auto& c : cases) {
-    int16_t count = -1;
-    services.FileCount(c.specification + '\0', count);
-    EXPECT_EQ(count, c.expected) << c.specification;
+    EXPECT_EQ(services.FileCount(c.specification), c.expected) << c.specification;
   }
 }
 
 TEST_F(HostFileServicesTest, DirectoryOpGivesTheRealCurrentDirectory) {
-  int16_t operation = 1;
-  int16_t drive = 0;
-  std::string path(67, ' ');
-  int16_t eCode = -1;
-  services.DirectoryOp(operation, drive, path, eCode);
-  EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(path.substr(0, path.find('\0')), (temp / "bbs").substr(1));
+  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  EXPECT_EQ(answer.ECode, ecode::kSuccess);
+  EXPECT_EQ(answer.directory, (temp / "bbs").substr(1));
 }
 
 TEST_F(HostFileServicesTest, FindsAndReadsTheConfigurationAlongThePath) {
   const std::string entry = temp / "wc/";
   environment.path = temp / "bin" + ":" + entry + ":/usr/bin";
-  int16_t attributes = 0;
-  std::string directory(entry.size() + 20, ' ');
-  int16_t eCode = -1;
-  services.PathSearch(std::string("MAKEWILD.DAT") + '\0', attributes, directory, eCode);
-  ASSERT_EQ(eCode, ecode::kSuccess);
-  const std::string found = directory.substr(0, directory.find('\0'));
-  EXPECT_EQ(found, entry);
+  const SearchAnswer search = services.PathSearch("MAKEWILD.DAT", 0);
+  ASSERT_EQ(search.ECode, ecode::kSuccess);
+  EXPECT_EQ(search.directory, entry);
 
-  int16_t operation = 0;
-  int16_t access = 0;
-  int16_t handle = 0;
-  services.FileHandleOp(operation, found + "MAKEWILD.DAT" + '\0', access, attributes, handle, eCode);
-  ASSERT_EQ(eCode, ecode::kSuccess);
-  int32_t offset = 0;
+  const OpenAnswer opened = services.FileHandleOp(kOpenOperation, search.directory + "MAKEWILD.DAT", kReadAccess);
+  ASSERT_EQ(opened.ECode, ecode::kSuccess);
   std::string buffer(1280, ' ');
-  int16_t count = 1280;
-  services.FileBlockRead(handle, operation, offset, buffer, count, eCode);
-  EXPECT_EQ(eCode, ecode::kSuccess);
-  EXPECT_EQ(buffer.substr(0, static_cast<size_t>(count)), "config");
-  services.FileHandleOp(operation, std::string(), access, attributes, handle, eCode);
-  EXPECT_EQ(eCode, ecode::kSuccess);
+  const BlockReadAnswer read = services.FileBlockRead(opened.handle, kReadOperation, 0, buffer);
+  EXPECT_EQ(read.ECode, ecode::kSuccess);
+  EXPECT_EQ(buffer.substr(0, read.count), "config");
+  EXPECT_EQ(services.Close(opened.handle), ecode::kSuccess);
   EXPECT_EQ(files.OpenCount(), 0);
 }
 
 TEST_F(HostFileServicesTest, AnEmptyEntryHidesTheRestOfThePath) {
   environment.path = temp / "bin" + "::" + temp / "wc";
-  int16_t attributes = 0;
-  std::string directory(67, ' ');
-  int16_t eCode = -1;
-  services.PathSearch(std::string("MAKEWILD.DAT") + '\0', attributes, directory, eCode);
-  EXPECT_EQ(eCode, ecode::kFileNotFound);
-  EXPECT_EQ(directory, std::string(67, ' '));
+  const SearchAnswer search = services.PathSearch("MAKEWILD.DAT", 0);
+  EXPECT_EQ(search.ECode, ecode::kFileNotFound);
+  EXPECT_EQ(search.directory, "");
 }
 
 TEST_F(HostFileServicesTest, OpeningAFifoOrADirectoryIsRefusedAtOnce) {
   for (const char* name : {"ACTIVITY.PIPE", "ACTIVITY.3"}) {
-    int16_t operation = 0;
-    int16_t access = 0;
-    int16_t attributes = 0;
-    int16_t handle = 77;
-    int16_t eCode = -1;
-    services.FileHandleOp(operation, std::string(name) + '\0', access, attributes, handle, eCode);
-    EXPECT_EQ(eCode, ecode::kAccessDenied) << name;
-    EXPECT_EQ(handle, 77);
+    const OpenAnswer opened = services.FileHandleOp(kOpenOperation, name, kReadAccess);
+    EXPECT_EQ(opened.ECode, ecode::kAccessDenied) << name;
+    EXPECT_EQ(opened.handle, 0);
   }
   EXPECT_EQ(files.OpenCount(), 0);
 }

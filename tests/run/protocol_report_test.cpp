@@ -230,7 +230,6 @@ TEST_F(ProtocolReportTest, PausesOneSecondWhenDone) {
   // Ten changes of the tenths counter: between 0.9 and 1 second.
   EXPECT_GE(mp.clock.Elapsed(), 90);
   EXPECT_LE(mp.clock.Elapsed(), 100);
-  EXPECT_EQ(program.console.state.PauseSeconds, 0);
 }
 
 TEST_F(ProtocolReportTest, AKeyCutsThePauseShort) {

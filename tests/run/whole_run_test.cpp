@@ -106,7 +106,6 @@ TEST_P(Refusal, ShowsItsMessageWithTwoTonesAndAPause) {
   EXPECT_EQ(Tones(), (std::vector<int>{660, 440}));
   EXPECT_GE(mp.clock.Elapsed(), 290);  // three seconds, less at most one tenth
   EXPECT_LE(mp.clock.Elapsed(), 305);
-  EXPECT_EQ(program->console.state.PauseSeconds, 0);
   EXPECT_FALSE(mp.files.Exists("/bbs/BAUDSTAT.7"));
   EXPECT_NE(program->console.failure.diagnostic.find(c.message), std::string::npos);
 }
@@ -188,6 +187,7 @@ struct PromptCase {
   const char* name;
   std::vector<Key> keys;
   int status;
+  int32_t node;            // the node chosen; 0 when the prompt was left
   std::string fieldShown;  // columns 58 to 60 of row 12 at the end
   int beeps;
 };
@@ -207,8 +207,9 @@ TEST_P(Prompt, TypedKeysChooseTheNode) {
   SimpleLog("ACTIVITY.15", 1);
   for (const Key key : c.keys) mp.keyboard.Type(key);
   EXPECT_EQ(RunWith(""), c.status);
-  if (c.status == 0 && program->record.choice.NodeNumber != 0) {
-    EXPECT_TRUE(mp.files.Exists("/bbs/BAUDSTAT." + std::to_string(program->record.choice.NodeNumber)));
+  EXPECT_EQ(program->record.choice.NodeNumber, c.node);
+  if (c.node != 0) {
+    EXPECT_TRUE(mp.files.Exists("/bbs/BAUDSTAT." + std::to_string(c.node)));
   }
   int beeps = 0;
   for (const int frequency : Tones()) beeps += frequency == 440 ? 1 : 0;
@@ -222,15 +223,16 @@ TEST_P(Prompt, TypedKeysChooseTheNode) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Prompt,
     ::testing::Values(
-        PromptCase{"SevenEnter", {Char('7'), kEnterKey}, 0, "", 0},
-        PromptCase{"ZeroZeroSeven", {Char('0'), Char('0'), Char('7'), kEnterKey}, 0, "", 0},
-        PromptCase{"BackspaceCorrects", {Char('1'), Char('2'), kBackspaceKey, Char('5'), kEnterKey}, 0, "", 0},
-        PromptCase{"LeftArrowTakesBack", {Char('1'), Char('9'), kLeft, Char('5'), kEnterKey}, 0, "", 0},
-        PromptCase{"DeleteTakesBack", {Char('1'), Char('9'), kDelete, Char('5'), kEnterKey}, 0, "", 0},
-        PromptCase{"LetterIgnored", {Char('7'), Char('x'), kRight, kEnterKey}, 0, "", 0},
-        PromptCase{"FourthDigitBeeps", {Char('0'), Char('0'), Char('7'), Char('9'), kEnterKey}, 0, "", 1},
-        PromptCase{"EscapeAfterTwoDigits", {Char('1'), Char('2'), kEscapeKey}, 0, "12" + kDot, 0},
-        PromptCase{"EnterOnEmptyField", {kEnterKey}, 0, kDot + kDot + kDot, 0}),
+        PromptCase{"SevenEnter", {Char('7'), kEnterKey}, 0, 7, "", 0},
+        PromptCase{"ZeroZeroSeven", {Char('0'), Char('0'), Char('7'), kEnterKey}, 0, 7, "", 0},
+        PromptCase{"BackspaceCorrects", {Char('1'), Char('2'), kBackspaceKey, Char('5'), kEnterKey}, 0, 15, "", 0},
+        PromptCase{"LeftArrowTakesBack", {Char('1'), Char('9'), kLeft, Char('5'), kEnterKey}, 0, 15, "", 0},
+        PromptCase{"DeleteTakesBack", {Char('1'), Char('9'), kDelete, Char('5'), kEnterKey}, 0, 15, "", 0},
+        PromptCase{"LetterIgnored", {Char('1'), Char('x'), Char('5'), kEnterKey}, 0, 15, "", 0},
+        PromptCase{"RightArrowIgnored", {Char('7'), kRight, kEnterKey}, 0, 7, "", 0},
+        PromptCase{"FourthDigitBeeps", {Char('0'), Char('0'), Char('7'), Char('9'), kEnterKey}, 0, 7, "", 1},
+        PromptCase{"EscapeAfterTwoDigits", {Char('1'), Char('2'), kEscapeKey}, 0, 0, "12" + kDot, 0},
+        PromptCase{"EnterOnEmptyField", {kEnterKey}, 0, 0, kDot + kDot + kDot, 0}),
     CaseName{});
 
 TEST_F(WholeRun, EscapeAtThePromptEndsQuietly) {

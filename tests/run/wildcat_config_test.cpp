@@ -112,7 +112,7 @@ TEST_P(Limits, AcceptOrRefuseTheConfiguration) {
   EXPECT_EQ(status, 3);
   EXPECT_EQ(run.Row(20), c.message);
   EXPECT_EQ(run.Row(22), ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
-  EXPECT_EQ(run.program.fileServiceState.ECode, 0);
+  EXPECT_EQ(run.program.console.failure.ECode, 0);
 }
 
 constexpr const char* kConferences = "Unable to determine maximum conference number.";
@@ -175,13 +175,13 @@ TEST_F(ConfigReader, NowhereFoundShowsTheLocateMessageAndECode258) {
   EXPECT_EQ(run.Read(), 3);
   EXPECT_EQ(run.Row(20), "Unable to locate MAKEWILD.DAT in the DOS path.");
   EXPECT_EQ(run.Row(22), "ECode error: 258, Element: 0");
-  EXPECT_EQ(run.program.fileServiceState.ECode, 258);
+  EXPECT_EQ(run.program.console.failure.ECode, 258);
 }
 
 TEST_F(ConfigReader, ReadFailureEndsInTheFileServiceLine) {
   mp.faults.ReadErrorAfter("MAKEWILD.DAT", 0, EIO);
   EXPECT_EQ(Read(MakeConfig({})), 3);
-  EXPECT_GT(run.program.fileServiceState.ECode, 0);
+  EXPECT_GT(run.program.console.failure.ECode, 0);
   EXPECT_EQ(run.Row(22).rfind("ECode error: ", 0), 0u);
   EXPECT_EQ(run.Row(20), "");  // the file service line shows no ErrorText
 }
@@ -216,7 +216,7 @@ TEST_F(ConfigReader, EmptyPathEntryEndsTheSearch) {
   mp.files.AddFile("/opt/wc/MAKEWILD.DAT", MakeConfig({}));
   mp.platform.environment.path = "/usr/bin::/opt/wc";
   EXPECT_EQ(run.Read(), 3);
-  EXPECT_EQ(run.program.fileServiceState.ECode, 258);
+  EXPECT_EQ(run.program.console.failure.ECode, 258);
 }
 
 TEST_F(ConfigReader, RootAsCurrentDirectory) {
