@@ -8,12 +8,11 @@
 
 namespace baudstat {
 
-namespace {
 bool LogExists(FileServices& services, const std::string& fileName) {
   return services.FileCount(fileName) >= 1;
 }
 
-void ReadLines(TextFiles& files, int fileNumber, TransferTallies& tallies, CallState& call, ScanProgress& progress) {
+void ReadLogText(TextFiles& files, int fileNumber, TransferTallies& tallies, CallState& call, ScanProgress& progress) {
   LogLineReader reader(files, fileNumber);
   const int32_t& count = tallies.DownloadsShown;
   int32_t shown = count;
@@ -39,7 +38,6 @@ void ReadLines(TextFiles& files, int fileNumber, TransferTallies& tallies, CallS
     throw;
   }
 }
-}  // namespace
 
 void ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, TransferTallies& tallies,
                      CallState& call, ScanProgress& progress) {
@@ -49,7 +47,7 @@ void ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& fi
 
   const int fileNumber = files.OpenInput(log.fileName);
   progress.Reading(log.node);
-  ReadLines(files, fileNumber, tallies, call, progress);
+  ReadLogText(files, fileNumber, tallies, call, progress);
   tallies.LogsRead = ToInt16(tallies.LogsRead + 1);
   files.Close(fileNumber);
   progress.Read(log.node, tallies.DownloadsShown);

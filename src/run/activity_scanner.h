@@ -1,5 +1,5 @@
 #pragma once
-// Reading one node's activity log into the run's tallies.
+// Reading one node's activity log into the run's tallies, in sequence.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +14,12 @@ struct LogToScan {
   int32_t node = 0;
   std::string fileName;  // "ACTIVITY.7"
 };
+
+// Whether the log is there to be read.
+bool LogExists(FileServices& services, const std::string& fileName);
+
+// Reads an open log from where its file stands to the end of its text.
+void ReadLogText(TextFiles& files, int fileNumber, TransferTallies& tallies, CallState& call, ScanProgress& progress);
 
 // Reads the log if it exists; the call state runs on into the next log.
 void ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, TransferTallies& tallies,

@@ -9,6 +9,7 @@
 #include "core/transfer_tallies.h"
 #include "core/wildcat_config.h"
 #include "files/file_services.h"
+#include "run/parallel_scan.h"
 
 namespace baudstat {
 
@@ -36,6 +37,7 @@ struct Baudstat {
   Platform& platform;
   FileServices fileServices;
   Console console;
+  ScanSettings scanSettings;
   RunRecord record;
 };
 

@@ -1,10 +1,12 @@
 #include "run/run_driver.h"
 
 #include <string>
+#include <vector>
 
 #include "console/diagnostic.h"
 #include "console/screen_layout.h"
 #include "run/activity_scanner.h"
+#include "run/parallel_scan.h"
 #include "run/baudstat.h"
 #include "run/node_selection.h"
 #include "run/protocol_report.h"
@@ -35,10 +37,12 @@ void ScanNodeRange(Baudstat& program, const NodeRange& range, int16_t wildcatVer
   RunRecord& record = program.record;
   ScanScreen screen(program.console);
   screen.LocatingLine(range.first, true);
+  std::vector<LogToScan> logs;
   for (int32_t node = range.first; node <= range.last; ++node) {
-    const LogToScan log{node, "ACTIVITY." + LogExtensionFor(node, wildcatVersion)};
-    ScanActivityLog(log, program.fileServices, program.platform.textFiles, record.tallies, record.call, screen);
+    logs.push_back(LogToScan{node, "ACTIVITY." + LogExtensionFor(node, wildcatVersion)});
   }
+  ScanLogs(logs, program.scanSettings, program.fileServices, program.platform.textFiles, record.tallies, record.call,
+           screen);
   screen.LocatingLine(range.last, false);
 }
 }  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Threads that summarise pieces of logs while the run folds them in order.
+// Each piece's summary is made in memory of its own and handed over whole.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "core/piece_summary.h"
+#include "files/file_system.h"
+
+namespace baudstat {
+
+// One piece: the lines that start in [regionStart, regionEnd) of a file,
+// the line running across regionStart belonging to the piece before.
+struct PieceJob {
+  std::shared_ptr<const PositionalReader> reader;
+  uint64_t regionStart = 0;
+  uint64_t regionEnd = 0;
+
+  // The outcome, valid once `done` is true.
+  uint64_t textStart = 0;   // where the piece's first line starts in the file
+  bool readFailed = false;  // a host error, or a line too long to take whole
+  bool endsText = false;    // a Ctrl-Z ends the log's text in this piece
+  std::string prefix;       // the summary's prefix, when short enough to keep
+  bool prefixKept = false;
+  PieceSummary summary;
+  std::atomic<bool> done = false;
+};
+
+class PieceWorkers {
+ public:
+  // Pieces are cut at `pieceSize`; a line longer than `longestLine` makes
+  // its piece fail, to be read in sequence.
+  PieceWorkers(unsigned threads, size_t pieceSize);
+  ~PieceWorkers();
+  PieceWorkers(const PieceWorkers&) = delete;
+  PieceWorkers& operator=(const PieceWorkers&) = delete;
+
+  void Submit(std::shared_ptr<PieceJob> job);
+  size_t PieceSize() const { return pieceSize_; }
+  static void Wait(const PieceJob& job) { job.done.wait(false); }
+
+ private:
+  void Work(const std::stop_token& stop);
+
+  size_t pieceSize_;
+  std::mutex mutex_;
+  std::condition_variable_any ready_;
+  std::deque<std::shared_ptr<PieceJob>> queue_;
+  std::vector<std::jthread> threads_;
+};
+
+// Cuts, reads and summarises one piece into its job; `buffer` is the
+// worker's own.
+void SummariseJob(PieceJob& job, size_t pieceSize, std::vector<char>& buffer);
+
+}  // namespace baudstat

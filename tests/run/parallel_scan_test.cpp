@@ -1,0 +1,179 @@
+// The scan on several threads against the scan in sequence: the same
+// tallies, screen, report, status and failure, whatever the pieces.
+#include "run/parallel_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "doubles/memory_platform.h"
+#include "run/baudstat.h"
+#include "run/scan_screen.h"
+#include "core/runtime_failure.h"
+#include "support/board.h"
+#include "support/case_name.h"
+#include "support/random_board.h"
+
+namespace baudstat {
+namespace {
+
+using testing::ConfigImage;
+using testing::ConnectLine;
+using testing::DosText;
+using testing::DownloadLine;
+using testing::MakeConfig;
+using testing::RandomLog;
+using testing::RandomLogShape;
+using testing::SeparatorLine;
+
+struct Board {
+  std::vector<std::pair<std::string, std::string>> logs;  // name, bytes
+  std::string commandLine = "ALL";
+  std::string refusedOpen;  // a log whose opening fails
+};
+
+struct RunResult {
+  int status = -1;
+  std::string screen;  // every cell: character and attribute
+  std::string report;
+  std::string diagnostic;
+  TransferTallies tallies;
+  int openFiles = 0;
+};
+
+RunResult RunBoard(const Board& board, const ScanSettings& settings) {
+  MemoryPlatform mp;
+  mp.files.SetCurrentDirectory("/bbs");
+  mp.files.AddFile("/bbs/MAKEWILD.DAT", MakeConfig(ConfigImage{}));
+  for (const auto& [name, bytes] : board.logs) mp.files.AddFile("/bbs/" + name, bytes);
+  mp.platform.environment.commandLine = board.commandLine;
+  if (!board.refusedOpen.empty()) mp.faults.RefuseOpen(board.refusedOpen, EACCES);
+  Baudstat program(mp.platform);
+  program.scanSettings = settings;
+  RunResult result;
+  result.status = program.Run();
+  for (int row = 1; row <= mp.screen.Rows(); ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      result.screen += static_cast<char>(mp.screen.At(row, column).character);
+      result.screen += static_cast<char>(mp.screen.At(row, column).attribute);
+    }
+  }
+  for (const char* name : {"/bbs/BAUDSTAT.RPT", "/bbs/BAUDSTAT.7"}) {
+    if (mp.files.Exists(name)) result.report = mp.files.Contents(name);
+  }
+  result.diagnostic = program.console.failure.diagnostic;
+  result.tallies = program.record.tallies;
+  result.openFiles = mp.platform.textFiles.OpenCount();
+  return result;
+}
+
+void ExpectSameRun(const RunResult& want, const RunResult& got, const std::string& where) {
+  EXPECT_EQ(want.status, got.status) << where;
+  EXPECT_EQ(want.diagnostic, got.diagnostic) << where;
+  EXPECT_EQ(want.report, got.report) << where;
+  EXPECT_TRUE(want.screen == got.screen) << where << ": the screens differ";
+  EXPECT_EQ(want.tallies.ProtocolNames, got.tallies.ProtocolNames) << where;
+  EXPECT_EQ(want.tallies.FirstDate, got.tallies.FirstDate) << where;
+  EXPECT_EQ(want.tallies.LastDate, got.tallies.LastDate) << where;
+  EXPECT_EQ(want.tallies.DownloadsShown, got.tallies.DownloadsShown) << where;
+  EXPECT_EQ(want.tallies.LogsRead, got.tallies.LogsRead) << where;
+  EXPECT_EQ(got.openFiles, 0) << where;
+}
+
+// Each board is run in sequence, then on 3 and 15 threads at piece sizes
+// from a few bytes to more than a log.
+void ExpectParallelMatchesSequence(const Board& board, const std::string& name) {
+  const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize});
+  for (const unsigned jobs : {3u, 15u}) {
+    for (const size_t pieceSize : {size_t{3}, size_t{17}, size_t{256}, size_t{4096}, kPieceSize}) {
+      ExpectSameRun(want, RunBoard(board, ScanSettings{jobs, pieceSize}),
+                    name + ", " + std::to_string(jobs) + " threads, pieces of " + std::to_string(pieceSize));
+    }
+  }
+}
+
+struct ShapeCase {
+  const char* name;
+  RandomLogShape shape;
+  int boards;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+
+class RandomBoards : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(RandomBoards, GiveWhatTheScanInSequenceGives) {
+  std::mt19937 random(20261224);
+  for (int board = 0; board < GetParam().boards; ++board) {
+    Board b;
+    for (const int node : {1, 2, 7, 200}) b.logs.emplace_back("ACTIVITY." + std::to_string(node), RandomLog(random, GetParam().shape));
+    ExpectParallelMatchesSequence(b, std::string(GetParam().name) + " board " + std::to_string(board));
+    if (HasFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RandomBoards,
+    ::testing::Values(ShapeCase{"Plain", RandomLogShape{}, 6},
+                      ShapeCase{"ManyProtocols", RandomLogShape{300, 30, true, false, false, false}, 4},
+                      ShapeCase{"NoSeparators", RandomLogShape{200, 6, false, false, false, false}, 3},
+                      ShapeCase{"HostileNumbers", RandomLogShape{200, 8, true, true, false, false}, 6},
+                      ShapeCase{"CtrlZ", RandomLogShape{200, 8, true, false, true, false}, 4},
+                      ShapeCase{"LongLines", RandomLogShape{200, 8, true, false, false, true}, 3}),
+    testing::CaseName{});
+
+TEST(ParallelScan, AFailureToOpenALaterLogWaitsForTheLogsBeforeIt) {
+  // Node 2's log overflows; node 7's cannot be opened. In sequence the run
+  // fails at node 2 with the overflow, never reaching node 7.
+  Board board;
+  board.logs.emplace_back("ACTIVITY.2", DosText({ConnectLine("14400"), DownloadLine("Zmodem", "-2147483000"),
+                                                 DownloadLine("Zmodem", "-2147483000"), SeparatorLine()}));
+  board.logs.emplace_back("ACTIVITY.7", DosText({ConnectLine("14400"), DownloadLine("Zmodem", "100")}));
+  board.refusedOpen = "ACTIVITY.7";
+  const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize});
+  EXPECT_EQ(want.status, 3);
+  ExpectParallelMatchesSequence(board, "overflow before a refused open");
+}
+
+// The tallies handed in hold a sum close to its limit, so that the
+// overflow falls just after a piece boundary.
+TEST(ParallelScan, AnOverflowJustAfterAPieceBoundaryFailsAtTheSameDownload) {
+  std::string log = DosText({ConnectLine("14400")});
+  for (int i = 0; i < 40; ++i) log += DosText({DownloadLine("Zmodem", "2000")});
+  log += DosText({SeparatorLine()});
+  for (int call = 0; call < 30; ++call) {
+    log += DosText({ConnectLine("14400"), DownloadLine("Zmodem", "2000"), SeparatorLine()});
+  }
+  const auto run = [&](const ScanSettings& settings) {
+    MemoryPlatform mp;
+    mp.files.AddFile("/ACTIVITY.7", log);
+    Baudstat program(mp.platform);
+    TransferTallies tallies;
+    tallies.ProtocolNames[0] = "Zmodem";
+    tallies.CpsTotal[0][7] = std::numeric_limits<int32_t>::max() - 2000 * 55;
+    CallState call;
+    ScanScreen screen(program.console);
+    int failure = 0;
+    try {
+      ScanLogs({LogToScan{7, "ACTIVITY.7"}}, settings, program.fileServices, mp.platform.textFiles, tallies, call,
+               screen);
+    } catch (const RuntimeFailure& failed) {
+      failure = failed.number;
+    }
+    return std::make_pair(failure, mp.screen.TextAt(12, 24, 40));
+  };
+  const auto want = run(ScanSettings{1, kPieceSize});
+  EXPECT_EQ(want.first, failure::kOverflow);
+  for (const size_t pieceSize : {size_t{100}, size_t{777}, size_t{2000}, size_t{4096}}) {
+    EXPECT_EQ(run(ScanSettings{4, pieceSize}), want) << "pieces of " << pieceSize;
+  }
+}
+
+}  // namespace
+}  // namespace baudstat
