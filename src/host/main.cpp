@@ -1,21 +1,44 @@
-// Builds the host platform, runs the program on it and returns its status.
+// Reads the options, builds the host platform, runs the program on it and
+// returns its status.
 #include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "run/baudstat.h"
-#include "run/command_options.h"
+#include "core/run_options.h"
+#include "host/available_cores.h"
 #include "host/host_platform.h"
+#include "run/baudstat.h"
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (const auto information = baudstat::InformationRequest(arguments)) {
-    std::fputs(information->c_str(), stdout);
-    return 0;
-  }
-  baudstat::HostPlatform host(baudstat::JoinArguments(arguments));
+namespace {
+constexpr int kOptionRefused = 2;
+
+int RunProgram(const baudstat::RunOptions& options) {
+  baudstat::HostPlatform host(options.nodeText);
   baudstat::Baudstat program(host.platform());
+  program.scanSettings.jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : baudstat::AvailableCores();
   const int status = program.Run();
   host.Finish(status, program.console.failure.diagnostic);
   return status;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto read = baudstat::ReadRunOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (const auto* refused = std::get_if<baudstat::OptionsError>(&read)) {
+    std::fprintf(stderr, "%s\n", refused->line.c_str());
+    return kOptionRefused;
+  }
+  const auto& options = std::get<baudstat::RunOptions>(read);
+  switch (options.request) {
+    case baudstat::RunRequest::kHelp:
+      std::fputs(baudstat::HelpText().c_str(), stdout);
+      return 0;
+    case baudstat::RunRequest::kVersion:
+      std::printf("baudstat %s\n", BAUDSTAT_VERSION);
+      return 0;
+    case baudstat::RunRequest::kAudit:
+      break;
+  }
+  return RunProgram(options);
 }
