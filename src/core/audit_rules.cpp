@@ -1,0 +1,191 @@
+#include "core/audit_rules.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "core/number_value.h"
+#include "core/runtime_failure.h"
+
+namespace baudstat {
+
+namespace {
+constexpr std::string_view kConnect = "bps on";
+constexpr std::string_view kAt = " at ";
+constexpr std::string_view kDownload = "downloaded from";
+constexpr std::string_view kVia = " via ";
+constexpr std::string_view kCps = "(CPS = ";
+constexpr std::string_view kSeparator = "------";
+constexpr size_t kDateOffset = 12;  // from the start of "bps on"
+constexpr size_t kDateLength = 8;
+constexpr size_t kSpeedLength = 6;
+constexpr auto npos = std::string_view::npos;
+
+std::string_view Piece(std::string_view line, size_t start, size_t length = npos) {
+  return start < line.size() ? line.substr(start, length) : std::string_view();
+}
+
+bool Has(std::string_view line, std::string_view marker) { return line.find(marker) != npos; }
+
+// To the nearest whole number (ties to even); out of range is failure 6.
+int32_t Nearest(double value) { return RoundToInt32(value); }
+
+// The same without the failure: a line that only the audit reads must not
+// end a run that would otherwise go on.
+bool NearestFits(double value, int32_t& rounded) {
+  if (!(value >= -2147483648.5 && value < 2147483647.5)) return false;
+  rounded = RoundToInt32(value);
+  return true;
+}
+
+// Up to twelve characters after " via ", cut at the first blank after the
+// first; a blank in front is part of the name.
+std::string_view ProtocolName(std::string_view line, size_t via) {
+  std::string_view name = Piece(line, via + kVia.size(), kProtocolNameLength);
+  if (name.empty() || name[0] == ' ') return name;
+  const size_t blank = name.find(' ', 1);
+  return blank == npos ? name : name.substr(0, blank);
+}
+
+int SpeedIndexOf(int32_t speed) {
+  const auto found = std::find(BaudRates.begin(), BaudRates.end(), speed);
+  return found == BaudRates.end() ? -1 : static_cast<int>(found - BaudRates.begin());
+}
+
+void TakeDate(TransferTallies& tallies, std::string_view date) {
+  if (tallies.FirstDate.empty()) tallies.FirstDate.assign(date);
+  tallies.LastDate.assign(date);
+}
+
+// The connect check while no call at a known speed is open: true when the
+// line opens one.
+bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) {
+  const size_t connect = line.find(kConnect);
+  if (connect == npos) return false;
+  const size_t at = line.find(kAt);
+  if (at == npos) return false;
+  const std::string_view date = Piece(line, connect + kDateOffset, kDateLength);
+  if (range.IsSet() && !AdmitsLogDate(range, date)) return false;
+  TakeDate(state.tallies, date);
+  const int32_t speed = Nearest(NumberValue(Piece(line, at + kAt.size(), kSpeedLength)));
+  const int index = SpeedIndexOf(speed);
+  if (index < 0) {
+    if (speed > 0 && !state.other.open) state.other = OtherCall{true, speed};
+    return false;
+  }
+  state.other.open = false;
+  state.call.SpeedIndex = index;
+  state.call.CallOpen = true;
+  return true;
+}
+
+// The slot holding the name, or the lowest free one, which takes it; -1
+// when every slot holds another name.
+int ProtocolSlot(TransferTallies& tallies, std::string_view name) {
+  for (int slot = 0; slot < kProtocolSlots; ++slot) {
+    std::string& held = tallies.ProtocolNames[slot];
+    if (held == name) return slot;
+    if (held.empty()) {
+      held.assign(name);
+      return slot;
+    }
+  }
+  return -1;
+}
+
+void Count(TransferTallies& tallies, int slot, int speedIndex, int32_t cps) {
+  // All three sums are checked before any is changed.
+  const int32_t count = CheckedAdd(tallies.DownloadCount[slot][speedIndex], 1);
+  const int32_t total = CheckedAdd(tallies.CpsTotal[slot][speedIndex], cps);
+  const int32_t shown = CheckedAdd(tallies.DownloadsShown, 1);
+  tallies.DownloadCount[slot][speedIndex] = count;
+  tallies.CpsTotal[slot][speedIndex] = total;
+  tallies.DownloadsShown = shown;
+  tallies.NegativeCpsCounted |= cps < 0;
+}
+
+enum class Download { kNone, kCounted, kNotCounted, kNoFreeSlot };
+
+// A download line in a call at a known speed.
+Download ReadKnownDownload(std::string_view line, AuditState& state) {
+  const size_t via = line.find(kVia);
+  const std::string_view name = via == npos ? std::string_view() : ProtocolName(line, via);
+  if (name.empty()) {
+    state.audit.NotCounted(NotCountedReason::kNoProtocol);
+    return Download::kNotCounted;
+  }
+  const int slot = ProtocolSlot(state.tallies, name);
+  if (slot < 0) {
+    state.audit.NotCounted(NotCountedReason::kTableFull);
+    return Download::kNoFreeSlot;
+  }
+  const size_t cps = line.find(kCps);
+  if (cps == npos) {
+    state.audit.NotCounted(NotCountedReason::kNoCpsValue);
+    return Download::kNotCounted;
+  }
+  const int32_t value = Nearest(NumberValue(Piece(line, cps + kCps.size())));
+  if (value > CpsCeilings[state.call.SpeedIndex]) {
+    state.audit.NotCounted(NotCountedReason::kAboveCeiling);
+    return Download::kNotCounted;
+  }
+  Count(state.tallies, slot, state.call.SpeedIndex, value);
+  return Download::kCounted;
+}
+
+// A download line in a call at a speed outside the table: its ceiling is
+// three twentieths of the speed.
+void ReadOtherDownload(std::string_view line, AuditState& state) {
+  const size_t via = line.find(kVia);
+  const std::string_view name = via == npos ? std::string_view() : ProtocolName(line, via);
+  if (name.empty()) return state.audit.NotCounted(NotCountedReason::kNoProtocol);
+  const size_t cps = line.find(kCps);
+  if (cps == npos) return state.audit.NotCounted(NotCountedReason::kNoCpsValue);
+  int32_t value = 0;
+  if (!NearestFits(NumberValue(Piece(line, cps + kCps.size())), value) ||
+      int64_t{value} * 20 > int64_t{state.other.bps} * 3) {
+    return state.audit.NotCounted(NotCountedReason::kAboveCeiling);
+  }
+  state.audit.CountOther(std::string(name), state.other.bps, value);
+}
+}  // namespace
+
+void ReadAuditLine(std::string_view line, const DateRange& range, AuditState state) {
+  const bool download = Has(line, kDownload);
+  if (download) ++state.audit.downloadLines;
+  const bool separator = line.starts_with(kSeparator);
+  if (state.call.CallOpen || OpenCall(line, range, state)) {
+    if (download && ReadKnownDownload(line, state) == Download::kNoFreeSlot) return;
+    if (separator) state.call.CallOpen = false;
+    return;
+  }
+  if (!state.other.open) {
+    if (download) state.audit.NotCounted(NotCountedReason::kOutsideCall);
+    return;
+  }
+  if (download) ReadOtherDownload(line, state);
+  if (separator) state.other.open = false;
+}
+
+void ReadAuditLines(std::string_view text, const DateRange& range, AuditState state) {
+  size_t connect = text.find(kConnect);
+  size_t download = text.find(kDownload);
+  size_t hyphen = text.find(kSeparator);
+  for (size_t pos = 0; pos < text.size();) {
+    // The next place any of the three markers stands; a hyphen run counts
+    // only at the start of a line, which the rules check for themselves.
+    if (connect != npos && connect < pos) connect = text.find(kConnect, pos);
+    if (download != npos && download < pos) download = text.find(kDownload, pos);
+    if (hyphen != npos && hyphen < pos) hyphen = text.find(kSeparator, pos);
+    const size_t hit = std::min({connect, download, hyphen});
+    if (hit == npos) return;
+    size_t start = hit;
+    while (start > pos && text[start - 1] != '\n' && text[start - 1] != '\r') --start;
+    size_t end = text.find_first_of("\r\n", hit);
+    if (end == npos) end = text.size();
+    ReadAuditLine(text.substr(start, end - start), range, state);
+    pos = end + 1;
+  }
+}
+
+}  // namespace baudstat
