@@ -56,6 +56,7 @@ int Console::RunTrapped(const std::function<void()>& body) {
 }
 
 void Console::FatalError(int failureNumber) {
+  platform.textFiles.AbandonOutputs();  // a failed run leaves the old report as it was
   int current = failureNumber;
   for (;;) {
     try {
@@ -140,6 +141,7 @@ void Console::DeviceMessage() {
 }
 
 void Console::FileServiceFailure() {
+  platform.textFiles.AbandonOutputs();  // a failed run leaves the old report as it was
   state.BandFirstRow = 21;
   state.BandLastRow = 23;
   ClearBand();

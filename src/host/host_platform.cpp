@@ -28,13 +28,15 @@ Environment HostEnvironment(std::string commandLine) {
 
 struct HostPlatform::Parts {
   // Built in this order and torn down in the reverse one, so the terminal's
-  // mode and screen are given back before the signal handlers go.
-  std::unique_ptr<TerminalSignals> signals;
+  // mode and screen are given back, and the files closed, before the signal
+  // handlers go. The handlers are there with or without a terminal: they
+  // also remove a report being written when a signal ends the run.
+  TerminalSignals signals;
+  HostFileSystem files{&signals};
   std::unique_ptr<TextScreen> screen;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Keyboard> keyboard;
   std::unique_ptr<VideoSource> video;
-  HostFileSystem files;
   std::unique_ptr<Display> display;
   std::unique_ptr<Speaker> speaker;
   std::unique_ptr<Platform> platform;
@@ -50,18 +52,17 @@ void HostPlatform::Parts::BuildTerminal() {
   const char* term = std::getenv("TERM");
   const bool colour = ColourWanted(std::getenv("NO_COLOR"), term);
   const TerminalSize size = QueryTerminalSize(STDOUT_FILENO);
-  signals = std::make_unique<TerminalSignals>();
   screen = std::make_unique<TextScreen>(size.rows);
   clock = std::make_unique<HostClock>();
   if (isatty(STDIN_FILENO)) {
-    auto terminalKeys = std::make_unique<TerminalKeyboard>(STDIN_FILENO, signals.get());
+    auto terminalKeys = std::make_unique<TerminalKeyboard>(STDIN_FILENO, &signals);
     terminalKeyboard = terminalKeys.get();
     keyboard = std::move(terminalKeys);
   } else {
     keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO);
   }
   video = std::make_unique<TerminalVideo>(size, colour);
-  auto terminalDisplay = std::make_unique<TerminalDisplay>(*screen, STDOUT_FILENO, size, colour, signals.get());
+  auto terminalDisplay = std::make_unique<TerminalDisplay>(*screen, STDOUT_FILENO, size, colour, &signals);
   if (terminalKeyboard != nullptr) {
     terminalKeyboard->OnInterrupted([shown = terminalDisplay.get()] { shown->Flush(); });
   }
