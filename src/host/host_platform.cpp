@@ -77,7 +77,7 @@ void HostPlatform::Parts::BuildTerminal() {
   } else {
     keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO);
   }
-  video = std::make_unique<TerminalVideo>(size, colour);
+  video = std::make_unique<TerminalVideo>(STDOUT_FILENO, colour);
   auto terminalDisplay = std::make_unique<TerminalDisplay>(*screen, STDOUT_FILENO, size, colour, &signals);
   if (terminalKeyboard != nullptr) {
     terminalKeyboard->OnInterrupted([shown = terminalDisplay.get()] { shown->Flush(); });

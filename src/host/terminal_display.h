@@ -47,12 +47,16 @@ class TerminalDisplay : public Display {
   uint64_t renderedVersion_ = 0;
   bool everRendered_ = false;
   std::chrono::steady_clock::time_point lastRender_{};
+  int restoreRows_ = 0;  // the rows the signal handler's restore is made for
   bool restored_ = false;
   bool outputGone_ = false;
 };
 
-// Writes all of `bytes`, waiting out interruptions and a full output;
-// false once the output takes nothing more (closed, hung up, or stuck).
+// Writes all of `bytes`, waiting out interruptions and a full or paused
+// output (also one left non-blocking); false once the output takes nothing
+// more (closed, hung up, broken).
 bool WriteAll(int fileDescriptor, std::string_view bytes);
+// Waits until the output takes bytes again; false when it never will.
+bool WaitWritable(int fileDescriptor);
 
 }  // namespace baudstat

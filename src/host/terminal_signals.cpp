@@ -1,6 +1,7 @@
 #include "host/terminal_signals.h"
 
 #include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -85,6 +86,12 @@ void GiveTerminalBack(const TerminalSignals::Rescue* rescue) {
   for (size_t written = 0; written < rescue->byteCount;) {
     const ssize_t n = write(rescue->outputFd, rescue->bytes + written, rescue->byteCount - written);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // An output left non-blocking and full or paused: wait, as a blocking
+      // one makes the write wait, so that the restore is never dropped.
+      pollfd waitFor{rescue->outputFd, POLLOUT, 0};
+      if (poll(&waitFor, 1, -1) >= 0 || errno == EINTR) continue;
+    }
     if (n <= 0) break;
     written += static_cast<size_t>(n);
   }
