@@ -81,6 +81,7 @@ void HostPlatform::Parts::BuildTerminal() {
   auto terminalDisplay = std::make_unique<TerminalDisplay>(*screen, STDOUT_FILENO, size, colour, &signals);
   if (terminalKeyboard != nullptr) {
     terminalKeyboard->OnInterrupted([shown = terminalDisplay.get()] { shown->Flush(); });
+    terminalDisplay->OnFlush([keys = terminalKeyboard] { keys->Drain(); });
   }
   speaker = std::make_unique<TerminalSpeaker>(*terminalDisplay, IsLinuxConsole(term));
   display = std::move(terminalDisplay);

@@ -79,6 +79,7 @@ void TerminalDisplay::Update() {
 }
 
 void TerminalDisplay::Flush() {
+  if (flushing_) flushing_();
   if (restored_) return;
   if (RepaintWanted()) return Render();
   if (everRendered_ && screen_.Version() == renderedVersion_) return;
