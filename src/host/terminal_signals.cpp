@@ -34,17 +34,22 @@ constexpr int kFixedEndingSignals[] = {
 // Signals ignored while the object lives, each with the reason above.
 constexpr std::array<int, 2> kIgnoredSignals = {SIGPIPE, SIGXFSZ};
 
+// Without allocating: the Ctrl-Z handler builds its action anew with it.
 sigset_t EndingSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signalNumber : EndingSignals()) sigaddset(&set, signalNumber);
+  for (const int signalNumber : kFixedEndingSignals) sigaddset(&set, signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) sigaddset(&set, signalNumber);
   return set;
 }
 }  // namespace
 
 std::vector<int> EndingSignals() {
-  std::vector<int> signals(std::begin(kFixedEndingSignals), std::end(kFixedEndingSignals));
-  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) signals.push_back(signalNumber);
+  const sigset_t set = EndingSignalSet();
+  std::vector<int> signals;
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    if (sigismember(&set, signalNumber) == 1) signals.push_back(signalNumber);
+  }
   return signals;
 }
 
@@ -152,17 +157,13 @@ struct sigaction SuspendAction() {
 }  // namespace
 
 // Blocks the ending signals and Ctrl-Z for the life of the object.
-struct TerminalSignals::Hold::Saved {
-  sigset_t mask{};
-};
-
-TerminalSignals::Hold::Hold() : saved_(std::make_unique<Saved>()) {
+TerminalSignals::Hold::Hold() {
   sigset_t block = EndingSignalSet();
   sigaddset(&block, SIGTSTP);
-  sigprocmask(SIG_BLOCK, &block, &saved_->mask);
+  sigprocmask(SIG_BLOCK, &block, &saved_);
 }
 
-TerminalSignals::Hold::~Hold() { sigprocmask(SIG_SETMASK, &saved_->mask, nullptr); }
+TerminalSignals::Hold::~Hold() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
 
 TerminalSignals::TerminalSignals() : rescue_(std::make_unique<Rescue>()) {
   const Hold hold;

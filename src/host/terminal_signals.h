@@ -11,6 +11,7 @@
 // ignored, so that a file-size limit makes a write fail (EFBIG) as a full
 // disk does, and SIGPIPE, so that a closed output makes writes fail. One at
 // a time.
+#include <signal.h>
 #include <termios.h>
 
 #include <memory>
@@ -53,8 +54,7 @@ class TerminalSignals {
     Hold& operator=(const Hold&) = delete;
 
    private:
-    struct Saved;
-    std::unique_ptr<Saved> saved_;
+    sigset_t saved_{};
   };
 
   // What the handler restores; defined with the handler.
