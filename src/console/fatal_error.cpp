@@ -63,6 +63,7 @@ int Console::RunTrapped(const std::function<void()>& body) {
 }
 
 void Console::FatalError(int failureNumber) {
+  platform.textFiles.AbandonOutputs();  // a failed run leaves the old report as it was
   int current = failureNumber;
   for (;;) {
     try {
@@ -131,6 +132,7 @@ void Console::DeviceMessage(int failureNumber) {
 }
 
 void Console::FileServiceFailure(int16_t eCode) {
+  platform.textFiles.AbandonOutputs();  // a failed run leaves the old report as it was
   using namespace layout;
   ClearBand(kTracebackRow, kFailureLastRow);
   LocateRow(kFailureMessageRow);

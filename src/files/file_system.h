@@ -49,12 +49,26 @@ class FileSystem {
   virtual HostError OpenRead(const std::string& path, int& handle) = 0;
   // Creates a file for writing, or empties an existing one.
   virtual HostError Create(const std::string& path, int& handle) = 0;
+  // Creates a new, empty file for writing in the directory of `target`,
+  // under a name no other file has (`path` receives it), to take the place
+  // of `target` once it is complete. It gets the permissions `target` has,
+  // or those of a new file when there is none; a `target` that may not be
+  // written is refused as opening it would be.
+  virtual HostError CreateTemporary(const std::string& target, std::string& path, int& handle) = 0;
   virtual HostError Read(int handle, char* buffer, size_t wanted, size_t& got) = 0;
   virtual HostError Write(int handle, const char* data, size_t size) = 0;
   virtual HostError Seek(int handle, uint64_t offset) = 0;
+  // Puts the file's bytes on the disk itself, so that a crash cannot leave
+  // its name holding less than was written.
+  virtual HostError Sync(int handle) = 0;
   virtual HostError Close(int handle) = 0;
   // A positional reader of a file open for reading.
   virtual HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) = 0;
+  // Gives `from` the name `to` in one step, replacing what was there: a
+  // reader of `to` finds the old file or the new one, never a mix. A
+  // symbolic link named `to` is itself replaced, not the file it names.
+  virtual HostError Rename(const std::string& from, const std::string& to) = 0;
+  virtual HostError RemoveFile(const std::string& path) = 0;
 };
 
 // DOS names are case-insensitive. The path of an existing entry named like

@@ -1,5 +1,7 @@
 #include "files/text_files.h"
 
+#include <cerrno>
+
 #include "core/runtime_failure.h"
 
 namespace baudstat {
@@ -15,12 +17,20 @@ constexpr int kBadFileMode = 54;
 constexpr size_t kWriteBufferSize = 64 * 1024;
 
 [[noreturn]] void RaiseHostError(HostError error) { throw RuntimeFailure(FailureNumberForErrno(error)); }
+
+// The directory refuses a new file, for this user or for everyone.
+bool IsRefusal(HostError error) { return error == EACCES || error == EPERM || error == EROFS; }
 }  // namespace
 
 struct TextFiles::OpenFile {
   int handle = 0;
   bool writing = false;
   std::string pending;
+  // For a file written: the name it is to take, the new file's own name,
+  // and whether a write has failed, so that it never takes that name.
+  std::string target;
+  std::string temporary;
+  bool failed = false;
 };
 
 TextFiles::TextFiles(FileSystem& files) : files_(files) {}
@@ -33,10 +43,7 @@ TextFiles::~TextFiles() {
   }
 }
 
-int TextFiles::Store(int handle, bool writing) {
-  auto file = std::make_unique<OpenFile>();
-  file->handle = handle;
-  file->writing = writing;
+int TextFiles::Store(std::unique_ptr<OpenFile> file) {
   for (size_t slot = 0; slot < open_.size(); ++slot) {
     if (open_[slot] == nullptr) {
       open_[slot] = std::move(file);
@@ -52,17 +59,31 @@ int TextFiles::OpenInput(const std::string& name) {
   if (const HostError error = files_.OpenRead(ResolveDosName(files_, name), handle); error != 0) {
     RaiseHostError(error);
   }
-  return Store(handle, false);
+  auto file = std::make_unique<OpenFile>();
+  file->handle = handle;
+  return Store(std::move(file));
 }
 
 int TextFiles::CreateOutput(const std::string& name) {
   // An existing file that DOS would call by this name is the one replaced,
   // so that no second file differing only in case appears beside it.
-  int handle = 0;
-  if (const HostError error = files_.Create(ResolveDosName(files_, name), handle); error != 0) {
-    RaiseHostError(error);
+  auto file = std::make_unique<OpenFile>();
+  file->writing = true;
+  file->target = ResolveDosName(files_, name);
+  // What cannot be written as a file is refused now, as opening it would be,
+  // not when the finished report is to take its name.
+  EntryKind kind = EntryKind::kOther;
+  const bool exists = files_.Kind(file->target, kind) == 0;
+  if (exists && kind != EntryKind::kFile) RaiseHostError(kind == EntryKind::kDirectory ? EISDIR : EINVAL);
+  HostError error = files_.CreateTemporary(file->target, file->temporary, file->handle);
+  if (IsRefusal(error) && exists) {
+    // A directory we may not add to, holding a report we may write: the
+    // report is rewritten in place, as it always could be.
+    file->temporary.clear();
+    error = files_.Create(file->target, file->handle);
   }
-  return Store(handle, true);
+  if (error != 0) RaiseHostError(error);
+  return Store(std::move(file));
 }
 
 TextFiles::OpenFile& TextFiles::Lookup(int fileNumber) {
@@ -96,14 +117,28 @@ void TextFiles::Write(int fileNumber, std::string_view bytes) {
 }
 
 void TextFiles::Flush(OpenFile& file) {
+  if (file.failed) file.pending.clear();  // it will be removed unread
   if (file.pending.empty()) return;
   // The bytes leave the buffer whatever the outcome: what the disk took is
   // in the file, the rest is lost as it would be on a full disk.
   std::string bytes;
   bytes.swap(file.pending);
   if (const HostError error = files_.Write(file.handle, bytes.data(), bytes.size()); error != 0) {
+    file.failed = true;
     RaiseHostError(error);
   }
+}
+
+int TextFiles::Complete(const OpenFile& file, int failureSoFar) {
+  if (file.temporary.empty()) return failureSoFar;  // written in place
+  int failureNumber = failureSoFar;
+  if (failureNumber == 0 && !file.failed) {
+    if (const HostError error = files_.Rename(file.temporary, file.target); error != 0) {
+      failureNumber = FailureNumberForErrno(error);
+    }
+  }
+  if (failureNumber != 0 || file.failed) files_.RemoveFile(file.temporary);
+  return failureNumber;
 }
 
 void TextFiles::Close(int fileNumber) {
@@ -115,9 +150,19 @@ void TextFiles::Close(int fileNumber) {
   } catch (const RuntimeFailure& failed) {
     failureNumber = failed.number;
   }
+  if (file->writing && failureNumber == 0 && !file->failed) {
+    if (const HostError error = files_.Sync(file->handle); error != 0) failureNumber = FailureNumberForErrno(error);
+  }
   const HostError closeError = files_.Close(file->handle);
   if (failureNumber == 0 && closeError != 0) failureNumber = FailureNumberForErrno(closeError);
+  if (file->writing) failureNumber = Complete(*file, failureNumber);
   if (failureNumber != 0) throw RuntimeFailure(failureNumber);
+}
+
+void TextFiles::AbandonOutputs() {
+  for (const auto& file : open_) {
+    if (file != nullptr && file->writing) file->failed = true;
+  }
 }
 
 void TextFiles::CloseAll() {

@@ -3,6 +3,11 @@
 // the report it writes), by file number. Every failure is a RuntimeFailure
 // with its failure number. CloseAll is what the failure handler and the exit
 // routine use to close "all open files".
+//
+// A file written is a new file beside the one it replaces, and takes that
+// name only once it is closed complete and on the disk: until then, and
+// whenever its writing fails, whoever reads the old name finds the old file
+// whole.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -31,23 +36,34 @@ class TextFiles {
   // then read in sequence.
   std::shared_ptr<const PositionalReader> PositionalReaderFor(int fileNumber);
 
-  // Creates the file anew (a file of that name, in any case, is replaced).
+  // Creates the file anew (a file of that name, in any case, is replaced
+  // when it is closed).
   int CreateOutput(const std::string& name);
   // Buffered; bytes reach the file at the latest when it is closed.
   void Write(int fileNumber, std::string_view bytes);
 
-  // Flushes and closes. A file that fails to close is closed all the same.
+  // Flushes and closes; a file written then replaces the old one of its
+  // name. A file that fails to close is closed all the same, and a written
+  // one that failed at any step (this close or a write before) is removed,
+  // the old one kept.
   void Close(int fileNumber);
   // Closes every open file, then raises the first failure met, if any.
   void CloseAll();
+  // For a run that has failed: every file being written is given up, so
+  // that closing it (as the failure handler closes all files) removes it
+  // and keeps the old one of its name.
+  void AbandonOutputs();
   bool IsOpen(int fileNumber) const;
   int OpenCount() const;
 
  private:
   struct OpenFile;
-  int Store(int handle, bool writing);
+  int Store(std::unique_ptr<OpenFile> file);
   OpenFile& Lookup(int fileNumber);
   void Flush(OpenFile& file);
+  // The failure number of completing a closed output (0: it replaced the
+  // old file); a failed one is removed.
+  int Complete(const OpenFile& file, int failureSoFar);
   FileSystem& files_;
   std::vector<std::unique_ptr<OpenFile>> open_;
 };

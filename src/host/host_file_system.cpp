@@ -7,6 +7,10 @@
 
 #include <cerrno>
 #include <limits>
+#include <optional>
+#include <vector>
+
+#include "host/terminal_signals.h"
 
 namespace baudstat {
 
@@ -37,6 +41,45 @@ EntryKind KindOfDirent(int directoryFd, const dirent& entry) {
   }
 }
 
+// The permissions for a file that replaces `target`: those of the regular
+// file there, or what a new file gets under the umask. Empty when `target`
+// is a file this user may not write, which is refused as opening it is.
+std::optional<mode_t> ReplacementMode(const std::string& target, HostError& refusal) {
+  struct stat status {};
+  if (::lstat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      refusal = errno;
+      return std::nullopt;
+    }
+    return status.st_mode & 07777;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A renamed file's new name lasts a crash only once its directory is on
+// the disk too; a directory that cannot be synced is no failure of the file.
+void SyncDirectoryOf(const std::string& path) {
+  std::string directory;
+  std::string name;
+  SplitPath(path, directory, name);
+  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Holds the ending signals when there are handlers to hold them from.
+class SignalHold {
+ public:
+  explicit SignalHold(const TerminalSignals* signals) {
+    if (signals != nullptr) hold_.emplace();
+  }
+
+ private:
+  std::optional<TerminalSignals::Hold> hold_;
+};
 }  // namespace
 
 HostFileSystem::~HostFileSystem() {
@@ -112,9 +155,14 @@ HostError HostFileSystem::OpenRegular(const std::string& path, int flags, int& h
     ::close(fd);
     return error;
   }
-  handle = nextHandle_++;
-  descriptors_[handle] = fd;
+  handle = Register(fd);
   return 0;
+}
+
+int HostFileSystem::Register(int fd) {
+  const int handle = nextHandle_++;
+  descriptors_[handle] = fd;
+  return handle;
 }
 
 HostError HostFileSystem::OpenRead(const std::string& path, int& handle) {
@@ -123,6 +171,34 @@ HostError HostFileSystem::OpenRead(const std::string& path, int& handle) {
 
 HostError HostFileSystem::Create(const std::string& path, int& handle) {
   return OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC, handle);
+}
+
+HostError HostFileSystem::CreateTemporary(const std::string& target, std::string& path, int& handle) {
+  HostError refusal = 0;
+  const std::optional<mode_t> mode = ReplacementMode(target, refusal);
+  if (!mode) return refusal;
+  std::string directory;
+  std::string name;
+  SplitPath(target, directory, name);
+  const std::string pattern = JoinPath(directory, "." + name + ".XXXXXX");
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  // Created and watched with no signal in between, so none can leave it.
+  const SignalHold hold(signals_);
+  const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  path = buffer.data();
+  HostError error = 0;
+  if (signals_ != nullptr && !signals_->WatchFile(path)) error = EMFILE;
+  if (error == 0 && ::fchmod(fd, *mode) != 0) error = errno;
+  if (error != 0) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    if (signals_ != nullptr) signals_->ForgetFile(path);
+    return error;
+  }
+  handle = Register(fd);
+  return 0;
 }
 
 int HostFileSystem::Descriptor(int handle) const {
@@ -168,6 +244,38 @@ HostError HostFileSystem::Seek(int handle, uint64_t offset) {
   if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return EINVAL;
   if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
   return 0;
+}
+
+HostError HostFileSystem::Sync(int handle) {
+  const int fd = Descriptor(handle);
+  if (fd < 0) return EBADF;
+  int result = 0;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  // A file system that has no sync (EINVAL) keeps the bytes as well as it can.
+  if (result != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+HostError HostFileSystem::Rename(const std::string& from, const std::string& to) {
+  {
+    // Renamed and forgotten with no signal in between: a signal after the
+    // rename must not remove the finished file.
+    const SignalHold hold(signals_);
+    if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+    if (signals_ != nullptr) signals_->ForgetFile(from);
+  }
+  SyncDirectoryOf(to);
+  return 0;
+}
+
+HostError HostFileSystem::RemoveFile(const std::string& path) {
+  const SignalHold hold(signals_);
+  const HostError error = ::unlink(path.c_str()) == 0 ? 0 : errno;
+  // Whatever the answer, the handler could do no better with it.
+  if (signals_ != nullptr) signals_->ForgetFile(path);
+  return error;
 }
 
 HostError HostFileSystem::Close(int handle) {

@@ -1,6 +1,9 @@
 #pragma once
 // The host's own files, through POSIX calls. Opening never waits: a FIFO, a
-// device or a socket is refused rather than read from or written to.
+// device or a socket is refused rather than read from or written to. A
+// temporary file is watched by the signal handlers (when given) from its
+// creation until it is renamed or removed, so that a signal ending the
+// program never leaves it behind.
 #include <map>
 #include <string>
 #include <vector>
@@ -9,9 +12,11 @@
 
 namespace baudstat {
 
+class TerminalSignals;
+
 class HostFileSystem : public FileSystem {
  public:
-  HostFileSystem() = default;
+  explicit HostFileSystem(TerminalSignals* signals = nullptr) : signals_(signals) {}
   ~HostFileSystem() override;
   HostFileSystem(const HostFileSystem&) = delete;
   HostFileSystem& operator=(const HostFileSystem&) = delete;
@@ -22,17 +27,24 @@ class HostFileSystem : public FileSystem {
   HostError Kind(const std::string& path, EntryKind& kind) override;
   HostError OpenRead(const std::string& path, int& handle) override;
   HostError Create(const std::string& path, int& handle) override;
+  // Named "." + the target's name + "." + six characters, in its directory.
+  HostError CreateTemporary(const std::string& target, std::string& path, int& handle) override;
   HostError Read(int handle, char* buffer, size_t wanted, size_t& got) override;
   HostError Write(int handle, const char* data, size_t size) override;
   HostError Seek(int handle, uint64_t offset) override;
+  HostError Sync(int handle) override;
   HostError Close(int handle) override;
   HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
+  HostError Rename(const std::string& from, const std::string& to) override;
+  HostError RemoveFile(const std::string& path) override;
 
   int OpenCount() const { return static_cast<int>(descriptors_.size()); }
 
  private:
   HostError OpenRegular(const std::string& path, int flags, int& handle);
   int Descriptor(int handle) const;
+  int Register(int fd);
+  TerminalSignals* signals_;
   // Handles are our own numbers, so a stray one can never reach a
   // descriptor the program did not open (standard input, say).
   std::map<int, int> descriptors_;

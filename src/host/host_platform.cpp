@@ -1,8 +1,10 @@
 #include "host/host_platform.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/cp437.h"
 #include "host/host_clock.h"
@@ -18,6 +20,19 @@
 namespace baudstat {
 
 namespace {
+// Whether two descriptors are the same terminal device.
+bool SameTerminal(int first, int second) {
+  struct stat one {};
+  struct stat two {};
+  return isatty(first) && isatty(second) && fstat(first, &one) == 0 && fstat(second, &two) == 0 &&
+         one.st_rdev == two.st_rdev;
+}
+
+// Standard error takes what it takes; there is nobody left to tell.
+void WriteError(const std::string& line) {
+  [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+}
+
 Environment HostEnvironment(std::string commandLine) {
   Environment environment;
   if (const char* path = std::getenv("PATH")) environment.path = path;
@@ -28,17 +43,20 @@ Environment HostEnvironment(std::string commandLine) {
 
 struct HostPlatform::Parts {
   // Built in this order and torn down in the reverse one, so the terminal's
-  // mode and screen are given back before the signal handlers go.
-  std::unique_ptr<TerminalSignals> signals;
+  // mode and screen are given back, and the files closed, before the signal
+  // handlers go. The handlers are there with or without a terminal: they
+  // also remove a report being written when a signal ends the run.
+  TerminalSignals signals;
+  HostFileSystem files{&signals};
   std::unique_ptr<TextScreen> screen;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Keyboard> keyboard;
   std::unique_ptr<VideoSource> video;
-  HostFileSystem files;
   std::unique_ptr<Display> display;
   std::unique_ptr<Speaker> speaker;
   std::unique_ptr<Platform> platform;
   TerminalKeyboard* terminalKeyboard = nullptr;
+  PlainDisplay* plainDisplay = nullptr;
 
   void BuildTerminal();
   void BuildPlain();
@@ -50,20 +68,20 @@ void HostPlatform::Parts::BuildTerminal() {
   const char* term = std::getenv("TERM");
   const bool colour = ColourWanted(std::getenv("NO_COLOR"), term);
   const TerminalSize size = QueryTerminalSize(STDOUT_FILENO);
-  signals = std::make_unique<TerminalSignals>();
   screen = std::make_unique<TextScreen>(size.rows);
   clock = std::make_unique<HostClock>();
   if (isatty(STDIN_FILENO)) {
-    auto terminalKeys = std::make_unique<TerminalKeyboard>(STDIN_FILENO, signals.get());
+    auto terminalKeys = std::make_unique<TerminalKeyboard>(STDIN_FILENO, &signals);
     terminalKeyboard = terminalKeys.get();
     keyboard = std::move(terminalKeys);
   } else {
     keyboard = std::make_unique<StreamKeyboard>(STDIN_FILENO);
   }
-  video = std::make_unique<TerminalVideo>(size, colour);
-  auto terminalDisplay = std::make_unique<TerminalDisplay>(*screen, STDOUT_FILENO, size, colour, signals.get());
+  video = std::make_unique<TerminalVideo>(STDOUT_FILENO, colour);
+  auto terminalDisplay = std::make_unique<TerminalDisplay>(*screen, STDOUT_FILENO, size, colour, &signals);
   if (terminalKeyboard != nullptr) {
     terminalKeyboard->OnInterrupted([shown = terminalDisplay.get()] { shown->Flush(); });
+    terminalDisplay->OnFlush([keys = terminalKeyboard] { keys->Drain(); });
   }
   speaker = std::make_unique<TerminalSpeaker>(*terminalDisplay, IsLinuxConsole(term));
   display = std::move(terminalDisplay);
@@ -81,7 +99,9 @@ void HostPlatform::Parts::BuildPlain() {
   memoryVideo->facts.rows = 25;
   memoryVideo->facts.colour = ColourWanted(std::getenv("NO_COLOR"), std::getenv("TERM"));
   video = std::move(memoryVideo);
-  display = std::make_unique<PlainDisplay>(*screen, STDOUT_FILENO);
+  auto plain = std::make_unique<PlainDisplay>(*screen, STDOUT_FILENO);
+  plainDisplay = plain.get();
+  display = std::move(plain);
   speaker = std::make_unique<SilentSpeaker>();
 }
 
@@ -103,10 +123,16 @@ Platform& HostPlatform::platform() { return *parts_->platform; }
 void HostPlatform::Finish(int exitStatus, const std::string& diagnostic) {
   parts_->display->Restore();
   if (parts_->terminalKeyboard != nullptr) parts_->terminalKeyboard->RestoreMode();
-  if (exitStatus != 0 && !diagnostic.empty()) {
+  // On the terminal the frame is on, the frame shows the failure already,
+  // and a line below it would scroll its top away.
+  const bool frameShowsIt = parts_->plainDisplay == nullptr && SameTerminal(STDOUT_FILENO, STDERR_FILENO);
+  if (exitStatus != 0 && !diagnostic.empty() && !frameShowsIt) {
     // The text may hold bytes of a configuration file: show them as glyphs.
-    const std::string line = "baudstat: " + Cp437ToUtf8(diagnostic) + "\n";
-    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+    WriteError("baudstat: " + Cp437ToUtf8(diagnostic) + "\n");
+  }
+  if (parts_->plainDisplay != nullptr && parts_->plainDisplay->WriteFailure() != 0) {
+    WriteError(std::string("baudstat: the screen could not be written to standard output (") +
+               std::strerror(parts_->plainDisplay->WriteFailure()) + ")\n");
   }
 }
 

@@ -41,7 +41,11 @@ void PlainDisplay::Restore() {
   while (written < text.size()) {
     const ssize_t n = write(fd_, text.data() + written, text.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a closed or full output takes nothing more
+    if (n <= 0) {  // a closed or full output takes nothing more
+      const int error = n < 0 ? errno : EIO;
+      if (error != EPIPE && error != EBADF) writeFailure_ = error;
+      return;
+    }
     written += static_cast<size_t>(n);
   }
 }

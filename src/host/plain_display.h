@@ -22,11 +22,17 @@ class PlainDisplay : public Display {
   PlainDisplay(const PlainDisplay&) = delete;
   PlainDisplay& operator=(const PlainDisplay&) = delete;
   void Restore() override;
+  // Why the final screen could not be printed (an errno value), 0 when it
+  // was. A reader that went away (EPIPE) stopped reading by choice, and an
+  // output closed before we started (EBADF) was never meant to be read:
+  // neither is a failure.
+  int WriteFailure() const { return writeFailure_; }
 
  private:
   const TextScreen& screen_;
   int fd_;
   bool printed_ = false;
+  int writeFailure_ = 0;
   struct sigaction previousPipe_ {};
 };
 

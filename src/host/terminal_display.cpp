@@ -6,13 +6,9 @@
 #include <cerrno>
 
 #include "host/terminal_signals.h"
+#include "host/terminal_video.h"
 
 namespace baudstat {
-
-namespace {
-// How long a full output may hold us before it counts as stuck.
-constexpr int kStuckOutputMilliseconds = 2000;
-}  // namespace
 
 bool WriteAll(int fileDescriptor, std::string_view bytes) {
   size_t written = 0;
@@ -24,14 +20,23 @@ bool WriteAll(int fileDescriptor, std::string_view bytes) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd waitFor{fileDescriptor, POLLOUT, 0};
-      const int ready = poll(&waitFor, 1, kStuckOutputMilliseconds);
-      if (ready > 0 && (waitFor.revents & POLLOUT) != 0) continue;
-      if (ready < 0 && errno == EINTR) continue;
+      // A non-blocking output that is full, or a terminal paused with
+      // Ctrl-S: wait as a blocking one would, for as long as it takes,
+      // unless it is hung up or broken meanwhile.
+      if (WaitWritable(fileDescriptor)) continue;
     }
     return false;
   }
   return true;
+}
+
+bool WaitWritable(int fileDescriptor) {
+  for (;;) {
+    pollfd waitFor{fileDescriptor, POLLOUT, 0};
+    const int ready = poll(&waitFor, 1, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0 && (waitFor.revents & POLLOUT) != 0 && (waitFor.revents & (POLLERR | POLLNVAL)) == 0;
+  }
 }
 
 TerminalDisplay::TerminalDisplay(const TextScreen& screen, int fileDescriptor, TerminalSize size, bool colour,
@@ -48,8 +53,12 @@ void TerminalDisplay::Send(std::string_view bytes) {
 void TerminalDisplay::Render() {
   const bool first = !renderer_.Painted();
   Send(renderer_.Render(screen_));
-  if (first && signals_ != nullptr) {
-    signals_->SetOutputRestore(fd_, TerminalRenderer::EmergencyRestore(size_));
+  // The handler's restore puts the cursor on the last row the terminal has
+  // now, resized or not.
+  const int rows = ReadTerminalSize(fd_).value_or(size_).rows;
+  if (signals_ != nullptr && (first || rows != restoreRows_)) {
+    restoreRows_ = rows;
+    signals_->SetOutputRestore(fd_, TerminalRenderer::EmergencyRestore({rows, size_.columns}));
   }
   renderedVersion_ = screen_.Version();
   everRendered_ = true;
@@ -70,6 +79,7 @@ void TerminalDisplay::Update() {
 }
 
 void TerminalDisplay::Flush() {
+  if (flushing_) flushing_();
   if (restored_) return;
   if (RepaintWanted()) return Render();
   if (everRendered_ && screen_.Version() == renderedVersion_) return;
@@ -85,7 +95,7 @@ void TerminalDisplay::Restore() {
   if (restored_) return;
   restored_ = true;
   // A terminal never drawn on is still as its user left it.
-  if (renderer_.Painted()) Send(renderer_.Finish(screen_));
+  if (renderer_.Painted()) Send(renderer_.Finish(screen_, ReadTerminalSize(fd_).value_or(size_).rows));
   if (signals_ != nullptr) signals_->ClearOutputRestore();
 }
 

@@ -2,6 +2,7 @@
 // The display on a terminal: the text screen mirrored through the renderer,
 // at a bounded rate while the program works and at once before it waits.
 #include <chrono>
+#include <functional>
 #include <string_view>
 
 #include "console/display.h"
@@ -32,6 +33,9 @@ class TerminalDisplay : public Display {
 
   // Bytes of our own (the bell) after everything drawn so far.
   void WriteAfterScreen(std::string_view bytes);
+  // Called at each Flush, before every wait: the keyboard takes the keys
+  // typed meanwhile.
+  void OnFlush(std::function<void()> flushing) { flushing_ = std::move(flushing); }
 
  private:
   void Render();
@@ -47,12 +51,17 @@ class TerminalDisplay : public Display {
   uint64_t renderedVersion_ = 0;
   bool everRendered_ = false;
   std::chrono::steady_clock::time_point lastRender_{};
+  int restoreRows_ = 0;  // the rows the signal handler's restore is made for
   bool restored_ = false;
   bool outputGone_ = false;
+  std::function<void()> flushing_;
 };
 
-// Writes all of `bytes`, waiting out interruptions and a full output;
-// false once the output takes nothing more (closed, hung up, or stuck).
+// Writes all of `bytes`, waiting out interruptions and a full or paused
+// output (also one left non-blocking); false once the output takes nothing
+// more (closed, hung up, broken).
 bool WriteAll(int fileDescriptor, std::string_view bytes);
+// Waits until the output takes bytes again; false when it never will.
+bool WaitWritable(int fileDescriptor);
 
 }  // namespace baudstat

@@ -92,27 +92,72 @@ Key TildeKey(int number) {
   }
 }
 
+// The PC's own scan codes for an editing or function key held with Shift,
+// Ctrl or Alt; 0 where the PC has none. With Shift the editing keys keep
+// their code.
+struct ModifiedScanCodes {
+  uint8_t plain;
+  uint8_t shift;
+  uint8_t ctrl;
+  uint8_t alt;
+};
+
+constexpr ModifiedScanCodes kModifiedScanCodes[] = {
+    {scan::kHome, scan::kHome, 119, 151},         {scan::kUp, scan::kUp, 141, 152},
+    {scan::kPageUp, scan::kPageUp, 132, 153},     {scan::kLeft, scan::kLeft, 115, 155},
+    {76, 76, 143, 0},                             {scan::kRight, scan::kRight, 116, 157},
+    {scan::kEnd, scan::kEnd, 117, 159},           {scan::kDown, scan::kDown, 145, 160},
+    {scan::kPageDown, scan::kPageDown, 118, 161}, {scan::kInsert, scan::kInsert, 146, 162},
+    {scan::kDelete, scan::kDelete, 147, 163},     {59, 84, 94, 104},
+    {60, 85, 95, 105},                            {61, 86, 96, 106},
+    {62, 87, 97, 107},                            {63, 88, 98, 108},
+    {64, 89, 99, 109},                            {65, 90, 100, 110},
+    {66, 91, 101, 111},                           {67, 92, 102, 112},
+    {68, 93, 103, 113},                           {133, 135, 137, 139},
+    {134, 136, 138, 140},
+};
+
+// The key with the modifiers of an xterm-style parameter (1 + a sum of 1
+// Shift, 2 Alt, 4 Ctrl, 8 Meta). Ctrl with Alt, or a key the table does not
+// hold, has no PC code: the program ignores it.
+Key WithModifiers(Key key, int modifiers) {
+  if (modifiers <= 1 || key.scanCode == 0 || key.character != 0) return key;
+  const int held = modifiers - 1;
+  const bool shift = (held & 1) != 0;
+  const bool alt = (held & (2 | 8)) != 0;
+  const bool ctrl = (held & 4) != 0;
+  for (const ModifiedScanCodes& codes : kModifiedScanCodes) {
+    if (codes.plain != key.scanCode) continue;
+    const uint8_t code = ctrl && alt ? 0 : ctrl ? codes.ctrl : alt ? codes.alt : shift ? codes.shift : codes.plain;
+    return code == 0 ? kNoKey : Key{0, code};
+  }
+  return kNoKey;
+}
+
 bool IsParameterByte(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinalByte(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 
-// A CSI or SS3 sequence from `start` (just after ESC [ or ESC O). Modifier
-// parameters (ESC [ 1 ; 5 D) are dropped: the key is the key.
+// A CSI or SS3 sequence from `start` (just after ESC [ or ESC O). Its first
+// number names a VT220 key (ESC [ 3 ~), its second the modifiers held
+// (ESC [ 1 ; 5 D is Ctrl-Left).
 std::optional<DecodedKey> DecodeSequence(std::string_view input, size_t start, bool tilde, bool moreMayFollow) {
-  int firstNumber = 0;
-  bool inFirstNumber = true;
+  int numbers[2] = {0, 0};
+  size_t parameter = 0;
   for (size_t index = start; index < input.size(); ++index) {
     const auto byte = static_cast<uint8_t>(input[index]);
     if (IsFinalByte(byte)) {
-      const Key key = (byte == '~' && tilde) ? TildeKey(firstNumber)
+      const Key key = (byte == '~' && tilde) ? TildeKey(numbers[0])
                       : (byte == 'M' && !tilde) ? kEnterKey  // keypad Enter
                                                 : LetterKey(static_cast<char>(byte));
-      return DecodedKey{key, index + 1};
+      return DecodedKey{WithModifiers(key, numbers[1]), index + 1};
     }
     if (!IsParameterByte(byte)) return DecodedKey{kNoKey, index};  // broken off: drop what came
-    if (inFirstNumber && byte >= '0' && byte <= '9') {
-      if (firstNumber < 1000) firstNumber = firstNumber * 10 + (byte - '0');
+    if (byte >= '0' && byte <= '9') {
+      if (parameter < 2 && numbers[parameter] < 1000) numbers[parameter] = numbers[parameter] * 10 + (byte - '0');
+    } else if (byte == ';') {
+      ++parameter;
     } else {
-      inFirstNumber = false;
+      parameter = 2;  // a private marker or a third parameter: nothing more is read
     }
   }
   if (moreMayFollow) return std::nullopt;
@@ -222,7 +267,7 @@ void TerminalKeyboard::RestoreMode() {
   if (signals_ != nullptr) signals_->ClearModeRestore();
 }
 
-bool TerminalKeyboard::Fill(int timeoutMilliseconds) {
+bool TerminalKeyboard::ReadAvailable(int timeoutMilliseconds) {
   if (ended_) return false;
   for (;;) {
     pollfd waitFor{fd_, POLLIN, 0};
@@ -232,40 +277,64 @@ bool TerminalKeyboard::Fill(int timeoutMilliseconds) {
       continue;
     }
     if (ready == 0) return false;
-    char bytes[64];
+    char bytes[4096];
     const ssize_t got = ready > 0 ? read(fd_, bytes, sizeof bytes) : -1;
     if (got > 0) {
       pending_.append(bytes, static_cast<size_t>(got));
       return true;
     }
-    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
     ended_ = true;  // end of input, a hung-up terminal or a poll failure
     return false;
   }
 }
 
+void TerminalKeyboard::DecodePending(bool moreMayFollow) {
+  while (!pending_.empty()) {
+    const auto decoded = DecodeKey(pending_, moreMayFollow && !ended_);
+    if (!decoded) return;  // the start of a sequence: the rest may still come
+    pending_.erase(0, decoded->length);
+    // Keys the PC does not have take no room; past the buffer's room a key
+    // is dropped, as the PC dropped it.
+    const bool known = decoded->key.character != 0 || decoded->key.scanCode != 0;
+    if (known && keys_.size() < kBufferedKeys) keys_.push_back(decoded->key);
+  }
+}
+
+void TerminalKeyboard::Drain() {
+  if (draining_) return;
+  draining_ = true;
+  // Bounded, so that a stream that never pauses cannot hold the program.
+  for (size_t reads = 0; reads < kDrainReads && ReadAvailable(0); ++reads) {
+    DecodePending(true);
+  }
+  DecodePending(true);
+  draining_ = false;
+}
+
 Key TerminalKeyboard::ReadKey() {
   for (;;) {
+    Drain();
+    if (!keys_.empty()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
     if (pending_.empty()) {
-      if (!Fill(-1)) return kEscapeKey;  // the keys have ended
+      if (ended_) return kEscapeKey;  // the keys have ended
+      ReadAvailable(-1);
       continue;
     }
-    if (const auto decoded = DecodeKey(pending_, !ended_)) {
-      pending_.erase(0, decoded->length);
-      return decoded->key;
-    }
     // The start of a sequence: the rest comes at once or not at all.
-    if (!Fill(kEscapeTimeoutMilliseconds)) {
-      const auto decoded = DecodeKey(pending_, false);
-      pending_.erase(0, decoded->length);
-      return decoded->key;
-    }
+    if (!ReadAvailable(kEscapeTimeoutMilliseconds)) DecodePending(false);
   }
 }
 
 bool TerminalKeyboard::KeyWaiting() {
-  if (pending_.empty()) Fill(0);
-  return !pending_.empty();
+  Drain();
+  // A sequence begun counts: it is a key within the Esc timeout.
+  return !keys_.empty() || !pending_.empty();
 }
 
 }  // namespace baudstat

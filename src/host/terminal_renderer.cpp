@@ -120,11 +120,12 @@ std::string TerminalRenderer::Render(const TextScreen& screen) {
   return out;
 }
 
-std::string TerminalRenderer::Finish(const TextScreen& screen) {
+std::string TerminalRenderer::Finish(const TextScreen& screen, int terminalRows) {
   std::string out = Render(screen);
   // Resetting the scrolling area homes the cursor, so it is placed last.
   out += "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h";
-  AppendCursorPosition(out, std::clamp(screen.CursorRow(), 1, visibleRows_),
+  const bool grown = terminalRows > screen.Rows() && screen.CursorRow() == screen.Rows();
+  AppendCursorPosition(out, grown ? terminalRows : std::clamp(screen.CursorRow(), 1, visibleRows_),
                        std::clamp(screen.CursorColumn(), 1, visibleColumns_));
   cursorRow_ = 0;
   sgrAttribute_ = -1;

@@ -32,8 +32,10 @@ class TerminalRenderer {
 
   // The last changes, then the terminal's own settings back: normal colours,
   // the whole screen as scrolling area, line wrap on, the cursor visible and
-  // where the screen's cursor stands.
-  std::string Finish(const TextScreen& screen);
+  // where the screen's cursor stands. `terminalRows` is the terminal's
+  // height now: one grown during the run has the cursor of the screen's
+  // last row on its own last row, below everything drawn.
+  std::string Finish(const TextScreen& screen, int terminalRows);
 
   // What a signal handler writes when the program is ended from outside: it
   // cannot render, so it leaves the frame as the normal end would, moved up

@@ -6,12 +6,14 @@
 
 namespace baudstat {
 
-TerminalSize QueryTerminalSize(int fileDescriptor) {
+std::optional<TerminalSize> ReadTerminalSize(int fileDescriptor) {
   winsize size{};
-  if (ioctl(fileDescriptor, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
-    return TerminalSize{24, 80};
-  }
+  if (ioctl(fileDescriptor, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
   return TerminalSize{size.ws_row, size.ws_col};
+}
+
+TerminalSize QueryTerminalSize(int fileDescriptor) {
+  return ReadTerminalSize(fileDescriptor).value_or(TerminalSize{24, 80});
 }
 
 bool ColourWanted(const char* noColour, const char* term) {

@@ -5,8 +5,12 @@
 #include "host/terminal_renderer.h"
 #include "console/video.h"
 
+#include <optional>
+
 namespace baudstat {
 
+// The terminal's size, when it tells.
+std::optional<TerminalSize> ReadTerminalSize(int fileDescriptor);
 // The terminal's size; a terminal that does not tell counts as a VT100's
 // 24 rows of 80 columns.
 TerminalSize QueryTerminalSize(int fileDescriptor);
@@ -15,16 +19,23 @@ bool ColourWanted(const char* noColour, const char* term);
 // Whether TERM names the Linux console.
 bool IsLinuxConsole(const char* term);
 
+// The rows are read from the terminal at each call, so that a terminal
+// resized during the run is seen at its end as it is then; when it stops
+// telling, the rows it last told stand.
 class TerminalVideo : public VideoSource {
  public:
-  TerminalVideo(TerminalSize size, bool colour) {
-    facts_.rows = size.rows;
+  TerminalVideo(int fileDescriptor, bool colour) : fd_(fileDescriptor) {
+    facts_.rows = QueryTerminalSize(fd_).rows;
     facts_.colour = colour;
     facts_.hercules = false;
   }
-  VideoFacts Facts() override { return facts_; }
+  VideoFacts Facts() override {
+    if (const auto size = ReadTerminalSize(fd_)) facts_.rows = size->rows;
+    return facts_;
+  }
 
  private:
+  int fd_;
   VideoFacts facts_;
 };
 

@@ -37,9 +37,10 @@ class FatalErrorTest : public ConsoleTest {
     }
   }
 
-  // Runs a body under the trap that opens a report, writes a line and then
-  // enters the handler the given way.
+  // Runs a body under the trap that opens a report (one is there from an
+  // earlier run), writes a line and then enters the handler the given way.
   int Fail(Entry entry, int failureNumber) {
+    rig.files.AddFile("/bbs/REPORT.TXT", "an earlier report");
     return console.RunTrapped([&] {
       const int report = rig.platform.textFiles.CreateOutput("REPORT.TXT");
       rig.platform.textFiles.Write(report, "kept\r\n");
@@ -103,7 +104,8 @@ TEST_P(FatalErrorGroups, ShowsBandTonesAndWaitThenEndsWithStatus3) {
   EXPECT_FALSE(console.failure.diagnostic.empty());
   EXPECT_FALSE(console.failure.trapOn);
   EXPECT_EQ(rig.platform.textFiles.OpenCount(), 0);
-  EXPECT_EQ(rig.files.Contents("/bbs/REPORT.TXT"), "kept\r\n");
+  // The report begun before the failure never takes the name of the old one.
+  EXPECT_EQ(rig.files.Contents("/bbs/REPORT.TXT"), "an earlier report");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,7 +192,8 @@ struct ClosedCase {
 
 class FatalErrorClosesReport : public FatalErrorTest, public ::testing::WithParamInterface<ClosedCase> {};
 
-TEST_P(FatalErrorClosesReport, BeforeTheWaitKeepingTheLinesWritten) {
+TEST_P(FatalErrorClosesReport, BeforeTheWaitKeepingTheEarlierReport) {
+  rig.files.AddFile("/bbs/BAUDSTAT.7", "an earlier report");
   int openDuringWait = -1;
   std::string contentsDuringWait;
   rig.keyboard.probe = [&] {
@@ -205,7 +208,7 @@ TEST_P(FatalErrorClosesReport, BeforeTheWaitKeepingTheLinesWritten) {
   });
   EXPECT_EQ(status, exit_status::kFatalFailure);
   EXPECT_EQ(openDuringWait, 0);
-  EXPECT_EQ(contentsDuringWait, "line 1\r\nline 2\r\n");
+  EXPECT_EQ(contentsDuringWait, "an earlier report");
   EXPECT_EQ(rig.files.OpenCount(), 0);
 }
 

@@ -10,6 +10,11 @@ void FaultyFileSystem::RefuseOpen(const std::string& pattern, HostError error) {
 
 void FaultyFileSystem::RefuseCreate(const std::string& pattern, HostError error) {
   Add(Fault{FaultyOperation::kCreate, pattern, error, 0});
+  RefuseNewFiles(pattern, error);
+}
+
+void FaultyFileSystem::RefuseNewFiles(const std::string& pattern, HostError error) {
+  Add(Fault{FaultyOperation::kCreateTemporary, pattern, error, 0});
 }
 
 void FaultyFileSystem::DiskFullAfter(uint64_t bytes, HostError error) {
@@ -22,6 +27,18 @@ void FaultyFileSystem::ReadErrorAfter(const std::string& pattern, uint64_t bytes
 
 void FaultyFileSystem::FailClose(const std::string& pattern, HostError error) {
   Add(Fault{FaultyOperation::kClose, pattern, error, 0});
+}
+
+void FaultyFileSystem::FailSync(const std::string& pattern, HostError error) {
+  Add(Fault{FaultyOperation::kSync, pattern, error, 0});
+}
+
+void FaultyFileSystem::FailRename(const std::string& pattern, HostError error) {
+  Add(Fault{FaultyOperation::kRename, pattern, error, 0});
+}
+
+void FaultyFileSystem::FailRemove(const std::string& pattern, HostError error) {
+  Add(Fault{FaultyOperation::kRemove, pattern, error, 0});
 }
 
 void FaultyFileSystem::FailListing(HostError error) { Add(Fault{FaultyOperation::kList, "*", error, 0}); }
@@ -51,6 +68,11 @@ std::string FaultyFileSystem::NameOf(int handle) const {
   return found == names_.end() ? std::string() : found->second;
 }
 
+std::string FaultyFileSystem::FaultNameOf(const std::string& path) const {
+  const auto found = targets_.find(path);
+  return found == targets_.end() ? path : found->second;
+}
+
 HostError FaultyFileSystem::ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) {
   if (const Entry* entry = Match(FaultyOperation::kList, directory)) {
     entries.clear();
@@ -75,6 +97,16 @@ HostError FaultyFileSystem::Create(const std::string& path, int& handle) {
   if (const Entry* entry = Match(FaultyOperation::kCreate, path)) return Give(entry->fault.error);
   const HostError error = inner_.Create(path, handle);
   if (error == 0) names_[handle] = path;
+  return error;
+}
+
+HostError FaultyFileSystem::CreateTemporary(const std::string& target, std::string& path, int& handle) {
+  if (const Entry* entry = Match(FaultyOperation::kCreateTemporary, target)) return Give(entry->fault.error);
+  const HostError error = inner_.CreateTemporary(target, path, handle);
+  if (error == 0) {
+    names_[handle] = target;
+    targets_[path] = target;
+  }
   return error;
 }
 
@@ -109,6 +141,25 @@ HostError FaultyFileSystem::Write(int handle, const char* data, size_t size) {
 HostError FaultyFileSystem::Seek(int handle, uint64_t offset) {
   if (const Entry* entry = Match(FaultyOperation::kSeek, NameOf(handle))) return Give(entry->fault.error);
   return inner_.Seek(handle, offset);
+}
+
+HostError FaultyFileSystem::Sync(int handle) {
+  if (const Entry* entry = Match(FaultyOperation::kSync, NameOf(handle))) return Give(entry->fault.error);
+  return inner_.Sync(handle);
+}
+
+HostError FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (const Entry* entry = Match(FaultyOperation::kRename, to)) return Give(entry->fault.error);
+  const HostError error = inner_.Rename(from, to);
+  if (error == 0) targets_.erase(from);
+  return error;
+}
+
+HostError FaultyFileSystem::RemoveFile(const std::string& path) {
+  if (const Entry* entry = Match(FaultyOperation::kRemove, FaultNameOf(path))) return Give(entry->fault.error);
+  const HostError error = inner_.RemoveFile(path);
+  if (error == 0) targets_.erase(path);
+  return error;
 }
 
 HostError FaultyFileSystem::Close(int handle) {

@@ -6,7 +6,9 @@
 // for any), the host error to give, and for reads and writes the number of
 // bytes that still succeed (over all matching files together) before the
 // error comes. A write that crosses that limit hands its first bytes on, as
-// a full disk takes what fits.
+// a full disk takes what fits. A temporary file answers to the name of the
+// file it is to replace: a fault for "BAUDSTAT.*" meets the report's writes,
+// sync, close, rename and removal.
 #include <cerrno>
 #include <cstdint>
 #include <map>
@@ -17,7 +19,9 @@
 
 namespace baudstat {
 
-enum class FaultyOperation { kList, kKind, kOpenRead, kCreate, kRead, kWrite, kSeek, kClose };
+enum class FaultyOperation {
+  kList, kKind, kOpenRead, kCreate, kCreateTemporary, kRead, kWrite, kSeek, kClose, kSync, kRename, kRemove
+};
 
 struct Fault {
   FaultyOperation operation = FaultyOperation::kOpenRead;
@@ -33,10 +37,16 @@ class FaultyFileSystem : public FileSystem {
   void Add(Fault fault) { faults_.push_back(Entry{std::move(fault), 0}); }
   // The common faults by name.
   void RefuseOpen(const std::string& pattern, HostError error);
+  // Both ways of making a file: in place, and a new one beside it.
   void RefuseCreate(const std::string& pattern, HostError error);
+  // A directory that takes no new file, while its files can be rewritten.
+  void RefuseNewFiles(const std::string& pattern, HostError error);
   void DiskFullAfter(uint64_t bytes, HostError error = ENOSPC);
   void ReadErrorAfter(const std::string& pattern, uint64_t bytes, HostError error = EIO);
   void FailClose(const std::string& pattern, HostError error);
+  void FailSync(const std::string& pattern, HostError error);
+  void FailRename(const std::string& pattern, HostError error);
+  void FailRemove(const std::string& pattern, HostError error);
   void FailListing(HostError error);
   // A drive that fails: listing it and looking up any name on it.
   void FailDrive(HostError error);
@@ -50,11 +60,15 @@ class FaultyFileSystem : public FileSystem {
   HostError Kind(const std::string& path, EntryKind& kind) override;
   HostError OpenRead(const std::string& path, int& handle) override;
   HostError Create(const std::string& path, int& handle) override;
+  HostError CreateTemporary(const std::string& target, std::string& path, int& handle) override;
   HostError Read(int handle, char* buffer, size_t wanted, size_t& got) override;
   HostError Write(int handle, const char* data, size_t size) override;
   HostError Seek(int handle, uint64_t offset) override;
+  HostError Sync(int handle) override;
   HostError Close(int handle) override;
   HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
+  HostError Rename(const std::string& from, const std::string& to) override;
+  HostError RemoveFile(const std::string& path) override;
 
  private:
   struct Entry {
@@ -65,10 +79,13 @@ class FaultyFileSystem : public FileSystem {
   Entry* Match(FaultyOperation operation, const std::string& path);
   HostError Give(HostError error);
   std::string NameOf(int handle) const;
+  // The name faults see for a path: a temporary file's target, or the path.
+  std::string FaultNameOf(const std::string& path) const;
 
   FileSystem& inner_;
   std::vector<Entry> faults_;
   std::map<int, std::string> names_;  // open handles and the paths they came from
+  std::map<std::string, std::string> targets_;  // temporary files and the files they replace
   int faultsGiven_ = 0;
 };
 

@@ -189,6 +189,50 @@ HostError MemoryFileSystem::Close(int handle) {
   return open_.erase(handle) == 0 ? EBADF : 0;
 }
 
+HostError MemoryFileSystem::CreateTemporary(const std::string& target, std::string& path, int& handle) {
+  const std::string absoluteTarget = Normalise(target);
+  if (const HostError error = CheckParents(absoluteTarget); error != 0) return error;
+  std::string directory;
+  std::string name;
+  SplitPath(absoluteTarget, directory, name);
+  std::string absolute;
+  do {
+    absolute = JoinPath(directory, "." + name + "." + std::to_string(nextTemporary_++));
+  } while (nodes_.count(absolute) != 0);
+  nodes_[absolute] = Node{EntryKind::kFile, {}};
+  handle = Register(absolute, true);
+  path = absolute;
+  return 0;
+}
+
+HostError MemoryFileSystem::Sync(int handle) {
+  if (open_.count(handle) == 0) return EBADF;
+  ++syncs_;
+  return 0;
+}
+
+HostError MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  std::string source;
+  if (const HostError error = Find(from, source); error != 0) return error;
+  const std::string destination = Normalise(to);
+  if (const HostError error = CheckParents(destination); error != 0) return error;
+  const auto existing = nodes_.find(destination);
+  if (existing != nodes_.end() && existing->second.kind == EntryKind::kDirectory) return EISDIR;
+  if (nodes_.at(source).kind == EntryKind::kDirectory) return EINVAL;  // files only
+  if (source == destination) return 0;
+  nodes_[destination] = nodes_.at(source);
+  nodes_.erase(source);
+  return 0;
+}
+
+HostError MemoryFileSystem::RemoveFile(const std::string& path) {
+  std::string absolute;
+  if (const HostError error = Find(path, absolute); error != 0) return error;
+  if (nodes_.at(absolute).kind == EntryKind::kDirectory) return EISDIR;
+  nodes_.erase(absolute);
+  return 0;
+}
+
 }  // namespace baudstat
 
 namespace baudstat {

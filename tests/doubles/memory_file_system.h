@@ -33,11 +33,19 @@ class MemoryFileSystem : public FileSystem {
   HostError Kind(const std::string& path, EntryKind& kind) override;
   HostError OpenRead(const std::string& path, int& handle) override;
   HostError Create(const std::string& path, int& handle) override;
+  // Temporary files are named "." + the target's name + "." + a number.
+  HostError CreateTemporary(const std::string& target, std::string& path, int& handle) override;
   HostError Read(int handle, char* buffer, size_t wanted, size_t& got) override;
   HostError Write(int handle, const char* data, size_t size) override;
   HostError Seek(int handle, uint64_t offset) override;
+  HostError Sync(int handle) override;
   HostError Close(int handle) override;
   HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
+  HostError Rename(const std::string& from, const std::string& to) override;
+  HostError RemoveFile(const std::string& path) override;
+
+  // How many times Sync was called for an open file.
+  int SyncCount() const { return syncs_; }
 
  private:
   struct Node {
@@ -64,6 +72,8 @@ class MemoryFileSystem : public FileSystem {
   std::map<int, OpenNode> open_;
   std::string current_ = "/";
   int nextHandle_ = 3;
+  int nextTemporary_ = 1;
+  int syncs_ = 0;
 };
 
 }  // namespace baudstat

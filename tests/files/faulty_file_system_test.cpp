@@ -56,6 +56,31 @@ TEST_F(FaultyFileSystemTest, RefusedCreateLeavesTheOldFile) {
   EXPECT_EQ(files.FaultsGiven(), 1);
 }
 
+// A new file beside a report answers to the report's name in every fault.
+TEST_F(FaultyFileSystemTest, ANewFileMeetsTheFaultsOfTheFileItReplaces) {
+  files.FailSync("BAUDSTAT.*", EIO);
+  files.FailRename("BAUDSTAT.7", EACCES);
+  files.FailRemove("BAUDSTAT.7", EBUSY);
+  std::string path;
+  int handle = 0;
+  ASSERT_EQ(files.CreateTemporary("/bbs/BAUDSTAT.7", path, handle), 0);
+  EXPECT_EQ(files.Sync(handle), EIO);
+  EXPECT_EQ(files.Close(handle), 0);
+  EXPECT_EQ(files.Rename(path, "/bbs/BAUDSTAT.7"), EACCES);
+  EXPECT_EQ(files.RemoveFile(path), EBUSY);
+  EXPECT_TRUE(inner.Exists(path));
+  EXPECT_EQ(files.FaultsGiven(), 3);
+  // Other names pass.
+  ASSERT_EQ(files.CreateTemporary("/bbs/OTHER.TXT", path, handle), 0);
+  EXPECT_EQ(files.Sync(handle), 0);
+  EXPECT_EQ(files.Close(handle), 0);
+  EXPECT_EQ(files.Rename(path, "/bbs/OTHER.TXT"), 0);
+  files.RefuseNewFiles("*", EACCES);
+  EXPECT_EQ(files.CreateTemporary("/bbs/OTHER.TXT", path, handle), EACCES);
+  EXPECT_EQ(files.Create("/bbs/OTHER.TXT", handle), 0) << "a file there can still be rewritten";
+  EXPECT_EQ(files.Close(handle), 0);
+}
+
 TEST_F(FaultyFileSystemTest, FullDiskTakesTheBytesUpToTheLimitOverAllFiles) {
   files.DiskFullAfter(6);
   int first = 0;

@@ -22,7 +22,7 @@ class MemoryFileSystemTest : public ::testing::Test {
   MemoryFileSystem files;
 };
 
-enum class Call { kOpenRead, kCreate, kList, kKind };
+enum class Call { kOpenRead, kCreate, kCreateTemporary, kList, kKind, kRenameOnto, kRemove };
 
 struct ErrorCase {
   const char* what;
@@ -40,6 +40,14 @@ HostError Perform(FileSystem& files, Call call, const std::string& path) {
       return files.OpenRead(path, handle);
     case Call::kCreate:
       return files.Create(path, handle);
+    case Call::kCreateTemporary: {
+      std::string made;
+      return files.CreateTemporary(path, made, handle);
+    }
+    case Call::kRenameOnto:
+      return files.Rename("/bbs/MAKEWILD.DAT", path);
+    case Call::kRemove:
+      return files.RemoveFile(path);
     case Call::kList:
       return files.ListDirectory(path, entries);
     case Call::kKind:
@@ -67,9 +75,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"create through a file", Call::kCreate, "/bbs/MAKEWILD.DAT/X", ENOTDIR},
                       ErrorCase{"create over a directory", Call::kCreate, "/bbs/logs", EISDIR},
                       ErrorCase{"create over a FIFO", Call::kCreate, "/bbs/pipe", EINVAL},
+                      ErrorCase{"new file in missing directory", Call::kCreateTemporary, "/none/X", ENOENT},
+                      ErrorCase{"new file through a file", Call::kCreateTemporary, "/bbs/MAKEWILD.DAT/X", ENOTDIR},
+                      ErrorCase{"rename onto a directory", Call::kRenameOnto, "/bbs/logs", EISDIR},
+                      ErrorCase{"rename into a missing directory", Call::kRenameOnto, "/none/X", ENOENT},
+                      ErrorCase{"remove missing", Call::kRemove, "/bbs/NONE", ENOENT},
+                      ErrorCase{"remove a directory", Call::kRemove, "/bbs/logs", EISDIR},
                       ErrorCase{"list missing", Call::kList, "/none", ENOENT},
                       ErrorCase{"list a file", Call::kList, "/bbs/MAKEWILD.DAT", ENOTDIR},
                       ErrorCase{"kind of missing", Call::kKind, "/bbs/NONE", ENOENT}));
+
+TEST_F(MemoryFileSystemTest, NewFilesBesideATargetAreUniqueAndRenamedOverIt) {
+  std::string first;
+  std::string second;
+  int one = 0;
+  int two = 0;
+  ASSERT_EQ(files.CreateTemporary("/bbs/MAKEWILD.DAT", first, one), 0);
+  ASSERT_EQ(files.CreateTemporary("MAKEWILD.DAT", second, two), 0);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind("/bbs/.MAKEWILD.DAT.", 0), 0u) << first;
+  ASSERT_EQ(files.Write(one, "new", 3), 0);
+  EXPECT_EQ(files.Sync(one), 0);
+  EXPECT_EQ(files.SyncCount(), 1);
+  ASSERT_EQ(files.Close(one), 0);
+  ASSERT_EQ(files.Rename(first, "/bbs/MAKEWILD.DAT"), 0);
+  EXPECT_EQ(files.Contents("/bbs/MAKEWILD.DAT"), "new");
+  EXPECT_FALSE(files.Exists(first));
+  ASSERT_EQ(files.Close(two), 0);
+  ASSERT_EQ(files.RemoveFile(second), 0);
+  EXPECT_FALSE(files.Exists(second));
+  EXPECT_EQ(files.Sync(one), EBADF);
+}
 
 TEST_F(MemoryFileSystemTest, RefusesHandlesItNeverGaveOut) {
   char byte = 0;

@@ -1,10 +1,15 @@
 // The program's sequential files: reading blocks, replacing a report of any
-// case, buffering, and every failure raised with its number.
+// case only once it is complete, buffering, and every failure raised with
+// its number.
 #include "files/text_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "doubles/faulty_file_system.h"
 #include "doubles/memory_file_system.h"
@@ -30,6 +35,16 @@ class TextFilesTest : public ::testing::Test {
       return failed.number;
     }
     return 0;
+  }
+  // The names in the board starting with '.': the new files being written.
+  std::vector<std::string> HiddenEntries() {
+    std::vector<DirEntry> entries;
+    inner.ListDirectory("/bbs", entries);
+    std::vector<std::string> hidden;
+    for (const DirEntry& entry : entries) {
+      if (entry.hidden) hidden.push_back(entry.name);
+    }
+    return hidden;
   }
   MemoryFileSystem inner;
   FaultyFileSystem faulty{inner};
@@ -71,35 +86,122 @@ TEST_F(TextFilesTest, CreatesAnUnknownNameAsSpelled) {
   EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.7"), "report");
 }
 
-TEST_F(TextFilesTest, BytesReachTheFileWhenTheBufferFillsAndOnClose) {
+TEST_F(TextFilesTest, BytesGoToANewFileThatTakesTheNameOnlyWhenClosed) {
+  inner.AddFile("/bbs/BAUDSTAT.RPT", "old report");
   const int file = text.CreateOutput("BAUDSTAT.RPT");
   text.Write(file, "head");
-  EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "");
+  const std::vector<std::string> unfinished = HiddenEntries();
+  ASSERT_EQ(unfinished.size(), 1u) << "one new file beside the old one";
+  const std::string temporary = "/bbs/" + unfinished[0];
+  EXPECT_EQ(inner.Contents(temporary), "");
   const std::string bulk(200 * 1024, 'x');
   text.Write(file, bulk);
-  const size_t beforeClose = inner.Contents("/bbs/BAUDSTAT.RPT").size();
-  EXPECT_GT(beforeClose, 0u);
+  EXPECT_GT(inner.Contents(temporary).size(), 0u) << "a full buffer goes out at once";
+  EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "old report");
   text.Write(file, "tail");
+  EXPECT_EQ(inner.SyncCount(), 0);
   text.Close(file);
+  EXPECT_EQ(inner.SyncCount(), 1) << "on the disk before it takes the name";
   EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "head" + bulk + "tail");
+  EXPECT_EQ(HiddenEntries(), std::vector<std::string>{});
 }
 
-TEST_F(TextFilesTest, FullDiskKeepsTheBytesThatFitAndRaisesDiskFull) {
-  faulty.DiskFullAfter(10);
+// Each step of writing a report that can fail: the failure is raised with
+// its number, the old report stays as it was and the new file is removed.
+struct OutputFailureCase {
+  const char* name;
+  std::function<void(FaultyFileSystem&)> arrange;
+  bool raisedByTheWrite;  // else by the close
+  int expected;
+  size_t written = 100 * 1024;  // more than the buffer holds: the write goes out at once
+};
+
+void PrintTo(const OutputFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class TextFilesOutputFailures : public TextFilesTest, public ::testing::WithParamInterface<OutputFailureCase> {};
+
+TEST_P(TextFilesOutputFailures, KeepTheOldReportAndRemoveTheNewFile) {
+  const OutputFailureCase& c = GetParam();
+  inner.AddFile("/bbs/BAUDSTAT.RPT", "old report");
+  c.arrange(faulty);
   const int file = text.CreateOutput("BAUDSTAT.RPT");
-  text.Write(file, "0123456789abcdef");
-  EXPECT_EQ(FailureOf([&] { text.Close(file); }), failure::kDiskFull);
+  const int writeFailure = FailureOf([&] { text.Write(file, std::string(c.written, 'x')); });
+  const int closeFailure = FailureOf([&] { text.Close(file); });
+  EXPECT_EQ(c.raisedByTheWrite ? writeFailure : closeFailure, c.expected);
+  EXPECT_EQ(c.raisedByTheWrite ? closeFailure : writeFailure, 0) << "raised once";
   EXPECT_FALSE(text.IsOpen(file));
-  EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "0123456789");
+  EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "old report");
+  EXPECT_EQ(HiddenEntries(), std::vector<std::string>{});
   EXPECT_EQ(inner.OpenCount(), 0);
 }
 
-TEST_F(TextFilesTest, FullDiskDuringALargeWriteRaisesAtTheWrite) {
-  faulty.DiskFullAfter(1000, EDQUOT);
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TextFilesOutputFailures,
+    ::testing::Values(
+        OutputFailureCase{"DiskFull", [](FaultyFileSystem& f) { f.DiskFullAfter(1000); }, true, failure::kDiskFull},
+        OutputFailureCase{"DiskFullAtTheClose", [](FaultyFileSystem& f) { f.DiskFullAfter(10); }, false,
+                          failure::kDiskFull, 16},
+        OutputFailureCase{"Quota", [](FaultyFileSystem& f) { f.DiskFullAfter(10, EDQUOT); }, true,
+                          failure::kDiskFull},
+        OutputFailureCase{"FileTooLarge", [](FaultyFileSystem& f) { f.DiskFullAfter(0, EFBIG); }, true,
+                          failure::kDiskFull},
+        OutputFailureCase{"WriteError", [](FaultyFileSystem& f) { f.DiskFullAfter(5, EIO); }, true,
+                          failure::kDeviceIo},
+        OutputFailureCase{"SyncFails", [](FaultyFileSystem& f) { f.FailSync("BAUDSTAT.*", EIO); }, false,
+                          failure::kDeviceIo},
+        OutputFailureCase{"SyncFindsTheDiskFull", [](FaultyFileSystem& f) { f.FailSync("*", ENOSPC); }, false,
+                          failure::kDiskFull},
+        OutputFailureCase{"CloseFails", [](FaultyFileSystem& f) { f.FailClose("BAUDSTAT.RPT", EDQUOT); }, false,
+                          failure::kDiskFull},
+        OutputFailureCase{"RenameRefused", [](FaultyFileSystem& f) { f.FailRename("BAUDSTAT.RPT", EACCES); }, false,
+                          failure::kPermissionDenied}));
+
+TEST_F(TextFilesTest, AnUnfinishedFileThatCannotBeRemovedStillLeavesTheOldReport) {
+  inner.AddFile("/bbs/BAUDSTAT.RPT", "old report");
+  faulty.DiskFullAfter(3);
+  faulty.FailRemove("BAUDSTAT.RPT", EIO);
   const int file = text.CreateOutput("BAUDSTAT.RPT");
-  EXPECT_EQ(FailureOf([&] { text.Write(file, std::string(100 * 1024, 'x')); }), failure::kDiskFull);
-  EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), std::string(1000, 'x'));
-  EXPECT_EQ(FailureOf([&] { text.Close(file); }), 0);  // nothing left to write
+  text.Write(file, "new report");
+  EXPECT_EQ(FailureOf([&] { text.Close(file); }), failure::kDiskFull) << "the write's failure, not the removal's";
+  EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "old report");
+}
+
+TEST_F(TextFilesTest, AbandonedOutputsAreRemovedWhenClosedAndInputsCloseAsEver) {
+  inner.AddFile("/bbs/BAUDSTAT.RPT", "old report");
+  faulty.FailClose("ACTIVITY.7", EIO);
+  const int log = text.OpenInput("ACTIVITY.7");
+  const int report = text.CreateOutput("BAUDSTAT.RPT");
+  text.Write(report, "half a report");
+  text.AbandonOutputs();
+  EXPECT_TRUE(text.IsOpen(report)) << "closed with the others";
+  EXPECT_EQ(FailureOf([&] { text.CloseAll(); }), failure::kDeviceIo) << "the log's close failure still counts";
+  EXPECT_FALSE(text.IsOpen(log));
+  EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "old report");
+  EXPECT_EQ(HiddenEntries(), std::vector<std::string>{});
+  EXPECT_EQ(inner.OpenCount(), 0);
+}
+
+TEST_F(TextFilesTest, ADirectoryThatTakesNoNewFileHasItsReportRewrittenInPlace) {
+  inner.AddFile("/bbs/BAUDSTAT.RPT", "old report");
+  faulty.RefuseNewFiles("*", EACCES);
+  const int file = text.CreateOutput("BAUDSTAT.RPT");
+  text.Write(file, "new report");
+  text.Close(file);
+  EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "new report");
+  EXPECT_EQ(FailureOf([&] { text.CreateOutput("BAUDSTAT.7"); }), failure::kPermissionDenied)
+      << "no report there to rewrite";
+}
+
+TEST_F(TextFilesTest, TwoReportsOfOneNameEachStayWhole) {
+  const int first = text.CreateOutput("BAUDSTAT.RPT");
+  const int second = text.CreateOutput("BAUDSTAT.RPT");
+  text.Write(first, "the first report");
+  text.Write(second, "the second report");
+  text.Close(second);
+  EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "the second report");
+  text.Close(first);
+  EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "the first report");
+  EXPECT_EQ(HiddenEntries(), std::vector<std::string>{});
 }
 
 TEST_F(TextFilesTest, ReadErrorRaisesItsNumber) {
@@ -138,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailureCase{"a FIFO", "ACTIVITY.9", 0, false, failure::kPathFileAccess},
         OpenFailureCase{"missing directory", "NONE/ACTIVITY.7", 0, false, failure::kFileNotFound},
         OpenFailureCase{"create over a directory", "ACTIVITY.8", 0, true, failure::kPathFileAccess},
+        OpenFailureCase{"create over a FIFO", "ACTIVITY.9", 0, true, failure::kPathFileAccess},
+        OpenFailureCase{"create in a missing directory", "NONE/BAUDSTAT.RPT", 0, true, failure::kFileNotFound},
         OpenFailureCase{"access refused", "ACTIVITY.7", EACCES, false, failure::kPermissionDenied},
         OpenFailureCase{"create refused", "BAUDSTAT.RPT", EACCES, true, failure::kPermissionDenied},
         OpenFailureCase{"read-only disk", "BAUDSTAT.RPT", EROFS, true, failure::kPermissionDenied},

@@ -1,11 +1,14 @@
 // The display and the speaker on a terminal, with a pipe for the terminal:
 // renders held to a bounded rate, sent at once before a wait, the terminal
-// given back once, a closed output survived, and tones one after another.
+// given back once, a closed output survived, a stuck one waited for, a
+// resized one ended on its last row, and tones one after another.
 #include "host/terminal_display.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 
 #include "host/terminal_signals.h"
 #include "host/terminal_speaker.h"
+#include "support/pseudo_terminal.h"
 
 namespace baudstat {
 namespace {
@@ -190,6 +194,71 @@ INSTANTIATE_TEST_SUITE_P(Ticks, ToneMillisecondsOf,
 
 TEST(ToneSequence, LinuxConsoleSetsPitchAndLengthThenPutsItsOwnBack) {
   EXPECT_EQ(ToneSequence(660, 2, true), "\x1b[10;660]\x1b[11;110]\a\x1b[10]\x1b[11]");
+}
+
+// An output left non-blocking by another program, and full (as a terminal
+// paused with Ctrl-S is) for longer than any patience: the writer waits
+// instead of giving up, and the final restore still arrives, last.
+TEST(DisplayOnAStuckOutput, WaitsAsLongAsItTakesAndNeverDropsTheRestore) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  fcntl(fds[1], F_SETPIPE_SZ, 4096);
+  ASSERT_EQ(fcntl(fds[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string filler(4096, 'f');
+  while (write(fds[1], filler.data(), filler.size()) > 0) {
+  }
+  std::string drained;
+  std::thread reader([&] {
+    // Longer than the two seconds after which the writer once gave up.
+    std::this_thread::sleep_for(milliseconds(2500));
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) drained.append(buffer, static_cast<size_t>(got));
+  });
+  TextScreen screen(25);
+  {
+    TerminalDisplay display(screen, fds[1], {25, 80}, true, nullptr);
+    screen.Write("drawn while stuck");
+    display.Update();
+    screen.Locate(25, 1);
+    display.Restore();
+  }
+  close(fds[1]);
+  reader.join();
+  close(fds[0]);
+  EXPECT_NE(drained.find("drawn while stuck"), std::string::npos);
+  const std::string tail = "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\x1b[25;1H";
+  ASSERT_GE(drained.size(), tail.size());
+  EXPECT_EQ(drained.substr(drained.size() - tail.size()), tail) << "the restore was dropped";
+}
+
+// A terminal grown from 25 to 30 rows during the run: at the end the cursor
+// stands on its last row, and a signal's restore is made for 30 rows too.
+TEST(DisplayOnAResizedTerminal, EndsWithTheCursorOnTheLastRowItHasNow) {
+  const testing::PseudoTerminal pty;
+  const winsize start{25, 80, 0, 0};
+  ASSERT_EQ(ioctl(pty.slave, TIOCSWINSZ, &start), 0);
+  ASSERT_EQ(fcntl(pty.master, F_SETFL, O_NONBLOCK), 0);
+  termios raw{};
+  tcgetattr(pty.slave, &raw);
+  cfmakeraw(&raw);
+  tcsetattr(pty.slave, TCSANOW, &raw);
+  TextScreen screen(25);
+  TerminalDisplay display(screen, pty.slave, {25, 80}, true, nullptr);
+  screen.Write("frame");
+  display.Update();
+  const winsize grown{30, 80, 0, 0};
+  ASSERT_EQ(ioctl(pty.slave, TIOCSWINSZ, &grown), 0);
+  screen.Locate(25, 79);
+  screen.NewLine();
+  display.Restore();
+  std::string sent;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = read(pty.master, buffer, sizeof buffer)) > 0) sent.append(buffer, static_cast<size_t>(got));
+  const std::string tail = "\x1b[?25h\x1b[30;1H";
+  ASSERT_GE(sent.size(), tail.size());
+  EXPECT_EQ(sent.substr(sent.size() - tail.size()), tail);
 }
 
 TEST(ToneSequence, OtherTerminalsRingTheBellOnce) { EXPECT_EQ(ToneSequence(440, 2, false), "\a"); }

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Point", ".", '.', 52}, KeyCase{"CtrlA", "\x01", 1, 30},
         KeyCase{"Up", "\x1b[A", 0, 72}, KeyCase{"Down", "\x1b[B", 0, 80}, KeyCase{"Right", "\x1b[C", 0, 77},
         KeyCase{"Left", "\x1b[D", 0, 75}, KeyCase{"LeftApplicationMode", "\x1bOD", 0, 75},
-        KeyCase{"CtrlLeft", "\x1b[1;5D", 0, 75}, KeyCase{"Home", "\x1b[H", 0, 71},
+        KeyCase{"CtrlLeft", "\x1b[1;5D", 0, 115}, KeyCase{"Home", "\x1b[H", 0, 71},
         KeyCase{"HomeVt220", "\x1b[1~", 0, 71}, KeyCase{"HomeSs3", "\x1bOH", 0, 71},
         KeyCase{"End", "\x1b[F", 0, 79}, KeyCase{"EndVt220", "\x1b[4~", 0, 79},
         KeyCase{"Insert", "\x1b[2~", 0, 82}, KeyCase{"Delete", "\x1b[3~", 0, 83},
@@ -58,7 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F11", "\x1b[23~", 0, 133}, KeyCase{"F12", "\x1b[24~", 0, 134},
         KeyCase{"KeypadEnter", "\x1bOM", 13, 28}, KeyCase{"AltX", "\x1bx", 0, 45}, KeyCase{"Alt1", "\x1b\x31", 0, 120},
         KeyCase{"UnknownSequence", "\x1b[200~", 0, 0}, KeyCase{"FocusReport", "\x1b[I", 0, 0},
-        KeyCase{"EAcuteAsUtf8", "\xc3\xa9", 130, 0}, KeyCase{"EuroHasNoCode", "\xe2\x82\xac", 0, 0}),
+        KeyCase{"EAcuteAsUtf8", "\xc3\xa9", 130, 0}, KeyCase{"EuroHasNoCode", "\xe2\x82\xac", 0, 0},
+        // Held with Ctrl or Alt, the editing and function keys have codes
+        // of their own, which the input field does not know and ignores.
+        KeyCase{"AltLeft", "\x1b[1;3D", 0, 155}, KeyCase{"CtrlRight", "\x1b[1;5C", 0, 116},
+        KeyCase{"AltRight", "\x1b[1;3C", 0, 157}, KeyCase{"CtrlDelete", "\x1b[3;5~", 0, 147},
+        KeyCase{"AltDelete", "\x1b[3;3~", 0, 163}, KeyCase{"CtrlHome", "\x1b[1;5H", 0, 119},
+        KeyCase{"CtrlEnd", "\x1b[1;5F", 0, 117}, KeyCase{"CtrlUp", "\x1b[1;5A", 0, 141},
+        KeyCase{"AltDown", "\x1b[1;3B", 0, 160}, KeyCase{"CtrlPageUp", "\x1b[5;5~", 0, 132},
+        KeyCase{"CtrlInsert", "\x1b[2;5~", 0, 146}, KeyCase{"ShiftLeft", "\x1b[1;2D", 0, 75},
+        KeyCase{"ShiftF1", "\x1b[1;2P", 0, 84}, KeyCase{"CtrlF5", "\x1b[15;5~", 0, 98},
+        KeyCase{"AltF12", "\x1b[24;3~", 0, 140}, KeyCase{"CtrlAltLeftHasNoCode", "\x1b[1;7D", 0, 0},
+        KeyCase{"MetaLeftAsAlt", "\x1b[1;9D", 0, 155}, KeyCase{"CtrlShiftTabHasNoCode", "\x1b[1;5Z", 0, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& keyCase) { return std::string(keyCase.param.name); });
 
 TEST(DecodeKey, IncompleteSequenceWaitsForMore) {
@@ -101,7 +112,10 @@ TEST(DecodeKey, OnlyTheFirstKeyOfSeveralIsTaken) {
 // A pipe stands in for the terminal's input where only the bytes matter.
 class PipeKeys : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
+  void SetUp() override {
+    ASSERT_EQ(pipe(fds_), 0);
+    ASSERT_EQ(fcntl(fds_[0], F_SETFL, O_NONBLOCK), 0);  // so that a test can see the pipe emptied
+  }
   void TearDown() override {
     close(fds_[0]);
     if (fds_[1] >= 0) close(fds_[1]);
@@ -132,6 +146,35 @@ TEST_F(PipeKeys, KeysOfOneReadComeOneByOne) {
   EXPECT_TRUE(keyboard.KeyWaiting());
   EXPECT_EQ(keyboard.ReadKey().character, '5');
   EXPECT_EQ(keyboard.ReadKey().character, 13);
+  EXPECT_FALSE(keyboard.KeyWaiting());
+}
+
+// Keys typed (or pasted) faster than the program takes them: the first 15
+// are kept in order, the rest dropped, and all of it is read from the
+// terminal at once, so that its own queue never fills.
+TEST_F(PipeKeys, KeepsTheFifteenKeysAPcBufferHeldAndDropsTheRest) {
+  TerminalKeyboard keyboard(fds_[0], nullptr);
+  std::string typed;
+  for (int k = 0; k < 40; ++k) typed += static_cast<char>('a' + k % 26);
+  typed += "\x1b[D\r";
+  Send(typed);
+  keyboard.Drain();
+  char left = 0;
+  EXPECT_EQ(read(fds_[0], &left, 1), -1) << "the pipe was emptied";
+  std::string kept;
+  while (keyboard.KeyWaiting()) kept += static_cast<char>(keyboard.ReadKey().character);
+  EXPECT_EQ(kept, typed.substr(0, TerminalKeyboard::kBufferedKeys));
+  Send("z");
+  EXPECT_EQ(keyboard.ReadKey().character, 'z') << "room again once taken";
+}
+
+TEST_F(PipeKeys, ASequenceSplitAcrossReadsIsStillOneKey) {
+  TerminalKeyboard keyboard(fds_[0], nullptr);
+  Send("\x1b[1;");
+  keyboard.Drain();
+  EXPECT_TRUE(keyboard.KeyWaiting()) << "a key is on its way";
+  Send("5D");
+  EXPECT_EQ(keyboard.ReadKey().scanCode, 115);
   EXPECT_FALSE(keyboard.KeyWaiting());
 }
 

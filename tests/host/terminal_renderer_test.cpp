@@ -271,11 +271,37 @@ TEST(TerminalRenderer, FinishGivesTheTerminalItsSettingsBackWithTheCursorBelowTh
   screen.Locate(25, 79);
   screen.SetColours(kLightGrey, kBlack);
   screen.NewLine();
-  const std::string bytes = renderer.Finish(screen);
+  const std::string bytes = renderer.Finish(screen, 25);
   const std::string tail = "\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\x1b[25;1H";
   ASSERT_GE(bytes.size(), tail.size());
   EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
 }
+
+// The terminal's height at the end against the screen's: grown, the cursor
+// of the last row goes to the terminal's last row; a cursor higher up, or a
+// terminal grown smaller, keeps the screen's row.
+struct FinishRowCase {
+  int terminalRows;
+  int cursorRow;
+  const char* placed;
+};
+
+class FinishAfterAResize : public ::testing::TestWithParam<FinishRowCase> {};
+
+TEST_P(FinishAfterAResize, PlacesTheCursor) {
+  TextScreen screen = FramedScreen(25);
+  TerminalRenderer renderer({25, 80}, true);
+  renderer.Render(screen);
+  screen.Locate(GetParam().cursorRow, 1);
+  const std::string bytes = renderer.Finish(screen, GetParam().terminalRows);
+  const std::string tail = std::string("\x1b[?25h") + GetParam().placed;
+  ASSERT_GE(bytes.size(), tail.size());
+  EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, FinishAfterAResize,
+                         ::testing::Values(FinishRowCase{30, 25, "\x1b[30;1H"}, FinishRowCase{25, 25, "\x1b[25;1H"},
+                                           FinishRowCase{30, 12, "\x1b[12;1H"}, FinishRowCase{20, 25, "\x1b[25;1H"}));
 
 TEST(TerminalRenderer, EmergencyRestoreEndsAnySequenceAndLeavesTheFrameOneRowUp) {
   EXPECT_EQ(TerminalRenderer::EmergencyRestore({50, 132}), "\x18\x1b[0m\x1b[r\x1b[?7h\x1b[?25h\x1b[50;1H\r\n");

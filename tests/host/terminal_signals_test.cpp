@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/terminal_display.h"
 #include "host/terminal_keyboard.h"
@@ -75,7 +77,38 @@ TEST_P(SignalEnd, RestoresTheTerminalAndEndsByThatSignal) {
   EXPECT_NE(mode.c_lflag & ECHO, 0u) << "echo is back";
 }
 
-INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalEnd, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT));
+INSTANTIATE_TEST_SUITE_P(EndingSignals, SignalEnd, ::testing::ValuesIn(EndingSignals()),
+                         [](const ::testing::TestParamInfo<int>& signal) {
+                           return "Signal" + std::to_string(signal.param);
+                         });
+
+// Every signal that ends a process by default, by name: each must be
+// caught, or be ignored for a reason (SIGPIPE and SIGXFSZ make writes fail).
+TEST(TerminalSignals, EverySignalThatEndsTheProcessIsCaughtOrIgnored) {
+  std::vector<int> ending = {SIGHUP,  SIGINT,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2, SIGALRM,
+                             SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPIPE};
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) ending.push_back(signalNumber);
+  const TerminalSignals signals;
+  for (const int signalNumber : ending) {
+    struct sigaction now {};
+    sigaction(signalNumber, nullptr, &now);
+    EXPECT_NE(now.sa_handler, SIG_DFL) << strsignal(signalNumber) << " would end the program unrestored";
+  }
+}
+
+TEST(TerminalSignals, AFileSizeLimitMakesTheWriteFailInsteadOfEndingTheProgram) {
+  struct sigaction before {};
+  sigaction(SIGXFSZ, nullptr, &before);
+  {
+    const TerminalSignals signals;
+    struct sigaction during {};
+    sigaction(SIGXFSZ, nullptr, &during);
+    EXPECT_EQ(during.sa_handler, SIG_IGN);
+  }
+  struct sigaction after {};
+  sigaction(SIGXFSZ, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
 
 TEST_F(SignalEnd, NothingIsWrittenBeforeTheFirstDraw) {
   const pid_t child = fork();

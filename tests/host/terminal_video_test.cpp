@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "host/host_clock.h"
+#include "support/pseudo_terminal.h"
 
 namespace baudstat {
 namespace {
@@ -33,12 +34,18 @@ INSTANTIATE_TEST_SUITE_P(Environments, ColourChoice,
                                            ColourCase{"yes", "linux", false}, ColourCase{nullptr, "dumb", false},
                                            ColourCase{nullptr, "linux", true}));
 
-TEST(TerminalVideo, ReportsTheRowsAndNeverAHerculesCard) {
-  TerminalVideo video({50, 132}, false);
-  const VideoFacts facts = video.Facts();
+TEST(TerminalVideo, ReadsTheRowsAtEachCallAndIsNeverAHerculesCard) {
+  const testing::PseudoTerminal pty;
+  const winsize start{50, 132, 0, 0};
+  ASSERT_EQ(ioctl(pty.slave, TIOCSWINSZ, &start), 0);
+  TerminalVideo video(pty.slave, false);
+  VideoFacts facts = video.Facts();
   EXPECT_EQ(facts.rows, 50);
   EXPECT_FALSE(facts.colour);
   EXPECT_FALSE(facts.hercules);
+  const winsize resized{30, 80, 0, 0};
+  ASSERT_EQ(ioctl(pty.slave, TIOCSWINSZ, &resized), 0);
+  EXPECT_EQ(video.Facts().rows, 30) << "a resize during the run is seen";
 }
 
 TEST(TerminalVideo, SizeComesFromTheTerminal) {

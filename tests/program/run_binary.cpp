@@ -78,6 +78,8 @@ BinaryRun RunBaudstat(const BinaryRequest& request) {
   const auto connect = [&](int fd, Stream stream, const std::string& path) {
     if (stream == Stream::kFile) {
       posix_spawn_file_actions_addopen(&actions, fd, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    } else if (stream == Stream::kFull) {
+      posix_spawn_file_actions_addopen(&actions, fd, "/dev/full", O_WRONLY, 0);
     } else if (stream == Stream::kBrokenPipe) {
       posix_spawn_file_actions_adddup2(&actions, brokenPipe[1], fd);
     } else {

@@ -23,8 +23,9 @@ void CopyDemoBoard(const TempDirectory& board);
 // (so a hang fails the test instead of stalling it), and the program run as
 // user nobody when we are root, so that file permissions apply to it.
 // Where standard output or error goes: a file the test reads, a pipe whose
-// reader has already gone away, or nowhere (the descriptor closed).
-enum class Stream { kFile, kBrokenPipe, kClosed };
+// reader has already gone away, nowhere (the descriptor closed), or a
+// device that is always full (/dev/full).
+enum class Stream { kFile, kBrokenPipe, kClosed, kFull };
 
 struct BinaryRequest {
   std::string directory;

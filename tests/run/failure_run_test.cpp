@@ -164,15 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
                            75, "", "", "", 0}),
     CaseName{});
 
-TEST(RunTimeFailureFiles, DiskFullKeepsWhatWasWritten) {
+TEST(RunTimeFailureFiles, DiskFullKeepsTheEarlierReport) {
   RunFixture f;
   f.Config({});
   f.SimpleLog("ACTIVITY.7", 3);
+  f.mp.files.AddFile("/bbs/BAUDSTAT.7", "an earlier report");
   f.mp.faults.DiskFullAfter(100);
   EXPECT_EQ(f.RunWith("7"), 3);
-  const std::string report = f.mp.files.Contents("/bbs/BAUDSTAT.7");
-  EXPECT_EQ(report.size(), 100u);
-  EXPECT_EQ(report.substr(0, 3), " \r\n");
+  EXPECT_EQ(f.mp.files.Contents("/bbs/BAUDSTAT.7"), "an earlier report");
 }
 
 TEST(RunTimeFailureColours, DeviceMessageWaitLineIsGreyOnBlack) {

@@ -9,11 +9,14 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "run/run_fixture.h"
 
 namespace baudstat::testing {
 namespace {
+
+constexpr const char* kOldReport = "the report of an earlier run\r\n";
 
 constexpr const char* kRefused = "DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY";
 
@@ -33,17 +36,30 @@ struct FaultCase {
   int errorNumber = 0;                 // ErrorNumber the handler was entered with
   std::string shown = {};              // a text of the band (rows 20 to 23), "" for none
   std::string diagnostic = {};         // in the line for standard error
-  int64_t reportBytes = -1;            // what the report keeps (-1: not checked)
+  bool oldReportKept = false;          // a report there before the run is left as it was
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
-class Fault : public ::testing::TestWithParam<FaultCase>, public RunFixture {};
+class Fault : public ::testing::TestWithParam<FaultCase>, public RunFixture {
+ protected:
+  // The names starting with '.' in the board: an unfinished report's.
+  std::vector<std::string> HiddenEntries() {
+    std::vector<DirEntry> entries;
+    mp.files.ListDirectory("/bbs", entries);
+    std::vector<std::string> hidden;
+    for (const DirEntry& entry : entries) {
+      if (entry.hidden) hidden.push_back(entry.name);
+    }
+    return hidden;
+  }
+};
 
 TEST_P(Fault, EndsSayingWhyWithTheScreenGivenBack) {
   const FaultCase& c = GetParam();
   Config({});
   SimpleLog("ACTIVITY.7", 3);
+  if (c.oldReportKept) mp.files.AddFile("/bbs/BAUDSTAT.7", kOldReport);
   c.arrange(*this);
   EXPECT_EQ(RunWith("7"), c.status);
   EXPECT_EQ(program->console.failure.ErrorNumber, c.errorNumber);
@@ -56,8 +72,9 @@ TEST_P(Fault, EndsSayingWhyWithTheScreenGivenBack) {
     for (int row = 20; row <= 23; ++row) found = found || ShownRowText(row) == c.shown;
     EXPECT_TRUE(found) << c.shown;
   }
-  if (c.reportBytes >= 0) {
-    EXPECT_EQ(mp.files.Contents("/bbs/BAUDSTAT.7").size(), static_cast<uint64_t>(c.reportBytes));
+  if (c.oldReportKept) {
+    EXPECT_EQ(mp.files.Contents("/bbs/BAUDSTAT.7"), kOldReport);
+    EXPECT_EQ(HiddenEntries(), std::vector<std::string>{}) << "the unfinished report was not removed";
   }
   // Every text file closed, the handler's own trap off.
   EXPECT_EQ(mp.platform.textFiles.OpenCount(), 0);
@@ -80,31 +97,31 @@ INSTANTIATE_TEST_SUITE_P(
                   .errorNumber = 61,
                   .shown = "++ TRACEBACK: 61",
                   .diagnostic = "failure 61 (disk full)",
-                  .reportBytes = 0},
+                  .oldReportKept = true},
         FaultCase{.name = "DiskFullAfterOneByte",
                   .arrange = [](RunFixture& f) { f.mp.faults.DiskFullAfter(1); },
                   .errorNumber = 61,
                   .shown = "++ TRACEBACK: 61",
                   .diagnostic = "failure 61 (disk full)",
-                  .reportBytes = 1},
+                  .oldReportKept = true},
         FaultCase{.name = "DiskFullAtTheLastByte",
                   .arrange = [](RunFixture& f) { f.mp.faults.DiskFullAfter(GoodReportSize() - 1); },
                   .errorNumber = 61,
                   .shown = "++ TRACEBACK: 61",
                   .diagnostic = "failure 61 (disk full)",
-                  .reportBytes = static_cast<int64_t>(GoodReportSize()) - 1},
+                  .oldReportKept = true},
         FaultCase{.name = "QuotaExceeded",
                   .arrange = [](RunFixture& f) { f.mp.faults.DiskFullAfter(50, EDQUOT); },
                   .errorNumber = 61,
                   .shown = "++ TRACEBACK: 61",
                   .diagnostic = "failure 61 (disk full)",
-                  .reportBytes = 50},
+                  .oldReportKept = true},
         FaultCase{.name = "FileTooLarge",
                   .arrange = [](RunFixture& f) { f.mp.faults.DiskFullAfter(50, EFBIG); },
                   .errorNumber = 61,
                   .shown = "++ TRACEBACK: 61",
                   .diagnostic = "failure 61 (disk full)",
-                  .reportBytes = 50},
+                  .oldReportKept = true},
         FaultCase{.name = "NoRoomForTheReportsEntry",
                   .arrange = [](RunFixture& f) { f.mp.faults.RefuseCreate("BAUDSTAT.7", ENOSPC); },
                   .errorNumber = 61,
@@ -145,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .errorNumber = 61,
                   .shown = "++ TRACEBACK: 61",
                   .diagnostic = "failure 61 (disk full)",
-                  .reportBytes = 100}),
+                  .oldReportKept = true}),
     CaseName{});
 
 // A second failure while the first is handled: the run still ends, with

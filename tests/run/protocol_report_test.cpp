@@ -211,10 +211,15 @@ TEST_F(ProtocolReportTest, DownloadsOfUnnamedSlotsCountInTheGrandTotal) {
 
 TEST_F(ProtocolReportTest, GrandTotalOverflowFailsAfterTheHeading) {
   input.tallies.DownloadCount[4][0] = std::numeric_limits<int32_t>::max();
+  mp.files.AddFile("/BAUDSTAT.3", "an earlier report");
   EXPECT_EQ(WriteFailure(), failure::kOverflow);
-  // The failure handler closes all files; the heading was written before.
+  // The failure handler gives up the report and closes all files: the
+  // heading written before never replaces the earlier report.
+  EXPECT_EQ(mp.platform.textFiles.OpenCount(), 1);
+  mp.platform.textFiles.AbandonOutputs();
   mp.platform.textFiles.CloseAll();
-  EXPECT_EQ(File("BAUDSTAT.3"), DosText(ExampleHeading()));
+  EXPECT_EQ(File("BAUDSTAT.3"), "an earlier report");
+  EXPECT_EQ(mp.files.OpenCount(), 0);
 }
 
 TEST_F(ProtocolReportTest, RefusedCreationFailsWithTheStatusLineStillHighlighted) {
@@ -250,13 +255,17 @@ std::ostream& operator<<(std::ostream& out, const DiskFullCase& c) { return out 
 
 class ReportDiskFullTest : public ProtocolReportTest, public ::testing::WithParamInterface<DiskFullCase> {};
 
-TEST_P(ReportDiskFullTest, KeepsTheBytesThatFitAndFails) {
+TEST_P(ReportDiskFullTest, KeepsTheEarlierReportAndFails) {
   const std::string full = DosText(kExampleLines);
   const int64_t bytes = GetParam().bytes;
   const auto fits = static_cast<size_t>(bytes < 0 ? static_cast<int64_t>(full.size()) + bytes : bytes);
+  mp.files.AddFile("/BAUDSTAT.3", "an earlier report");
   mp.faults.DiskFullAfter(fits);
   EXPECT_EQ(WriteFailure(), failure::kDiskFull);
-  EXPECT_EQ(File("BAUDSTAT.3"), full.substr(0, fits));
+  EXPECT_EQ(File("BAUDSTAT.3"), "an earlier report");
+  std::vector<DirEntry> entries;
+  mp.files.ListDirectory("/", entries);
+  for (const DirEntry& entry : entries) EXPECT_FALSE(entry.hidden) << entry.name << " was left behind";
   EXPECT_EQ(mp.platform.textFiles.OpenCount(), 0);
   EXPECT_TRUE(ShownIn("  Writing report for node:  3 ", kHighlightedShown));
   EXPECT_EQ(mp.clock.Elapsed(), 0);

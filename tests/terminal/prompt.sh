@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The node prompt typed at: digits and Enter, the keys that take back a
-# character, keys that are ignored, and Esc, which leaves quietly.
+# character, keys that are ignored (also Ctrl-Left, Alt-Left, Ctrl-Delete),
+# and Esc, which leaves quietly.
 source "$(dirname "$0")/harness.bash" "$@"
 
 prompt="Node number of the LOG to analyze: ACTIVITY."
@@ -14,6 +15,11 @@ cases=(
   "delete|1 2 DC 5 Enter|15"
   "letter|a 7 Enter|7"
   "ignored|Up F1 Home Right 7 Enter|7"
+  # Held with Ctrl or Alt these keys have PC codes of their own, which the
+  # field ignores: nothing is taken back.
+  "ctrl_left|1 C-Left 5 Enter|15"
+  "alt_left|1 M-Left 5 Enter|15"
+  "ctrl_delete|1 C-DC 5 Enter|15"
 )
 
 for case in "${cases[@]}" "escape|1 Escape|"; do
