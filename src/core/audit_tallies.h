@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/audit.h"
+#include "core/calendar_date.h"
+#include "core/transfer_tallies.h"
 
 namespace baudstat {
 
@@ -40,6 +42,22 @@ struct AuditTallies {
 struct OtherCall {
   bool open = false;
   int32_t bps = 0;
+};
+
+// One node's part of the run, for the audit's figures per node.
+struct NodeScan {
+  int32_t node = 0;
+  std::string logName;
+  TransferTallies tallies;  // the node's downloads alone, in the run's slots
+  AuditTallies audit;
+};
+
+// The audit's part of the scan, when the audit is asked for.
+struct ScanAudit {
+  DateRange range;
+  AuditTallies total;
+  OtherCall other;
+  std::vector<NodeScan> nodes;  // every node whose log was read
 };
 
 }  // namespace baudstat

@@ -79,7 +79,7 @@ size_t PrefixLengthOf(std::string_view text) {
   return std::string_view::npos;
 }
 
-PieceSummary SummarisePiece(std::string_view text) {
+PieceSummary SummarisePiece(std::string_view text, const DateRange* auditRange) {
   PieceSummary summary;
   const size_t prefix = PrefixLengthOf(text);
   if (prefix == std::string_view::npos) {
@@ -90,8 +90,12 @@ PieceSummary SummarisePiece(std::string_view text) {
   summary.hasBody = prefix < text.size();
   if (!summary.hasBody) return summary;
   summary.body.LastDate = kNoDateTaken;
+  summary.audited = auditRange != nullptr;
+  const ScanRules rules = summary.audited ? ScanRules(summary.body, summary.endCall,
+                                                      AuditScan{&summary.audit, &summary.endOther, auditRange})
+                                          : ScanRules(summary.body, summary.endCall);
   try {
-    ReadLogLines(text.substr(prefix), summary.body, summary.endCall);
+    rules.Read(text.substr(prefix));
   } catch (const RuntimeFailure&) {
     summary.bodyFailed = true;
   }
@@ -99,10 +103,13 @@ PieceSummary SummarisePiece(std::string_view text) {
   return summary;
 }
 
-bool FoldBody(const PieceSummary& summary, TransferTallies& tallies, CallState& call) {
+bool FoldBody(const PieceSummary& summary, const ScanRules& rules) {
   if (!summary.hasBody) return true;
+  TransferTallies& tallies = rules.tallies();
+  CallState& call = rules.call();
   const TransferTallies& body = summary.body;
   if (summary.bodyFailed || body.NegativeCpsCounted || call.CallOpen) return false;
+  if (summary.audited != rules.Audited() || (rules.Audited() && rules.audit().other->open)) return false;
   std::array<int, kProtocolSlots> slotOf{};
   std::array<std::string, kProtocolSlots> names;
   if (!MapSlots(body, tallies, slotOf, names)) return false;
@@ -131,6 +138,10 @@ bool FoldBody(const PieceSummary& summary, TransferTallies& tallies, CallState& 
   if (tallies.FirstDate.empty()) tallies.FirstDate = body.FirstDate;
   if (summary.bodyTookDate) tallies.LastDate = body.LastDate;
   call = summary.endCall;
+  if (rules.Audited()) {
+    rules.audit().audit->Add(summary.audit);
+    *rules.audit().other = summary.endOther;
+  }
   return true;
 }
 

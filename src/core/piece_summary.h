@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/scan_rules.h"
 #include "core/transfer_tallies.h"
 
 namespace baudstat {
@@ -26,18 +27,25 @@ struct PieceSummary {
   CallState endCall;        // the call state after the body
   bool bodyTookDate = false;
   bool bodyFailed = false;  // reading the body raised a failure: only a read in sequence can place it
+  // With the audit: the body's own audit, and the call at another speed
+  // after it.
+  bool audited = false;
+  AuditTallies audit;
+  OtherCall endOther;
 };
 
 // Where the text's first separator line ends, its line end included; npos
 // when it has none that ends.
 size_t PrefixLengthOf(std::string_view text);
 
-PieceSummary SummarisePiece(std::string_view text);
+// The body is read with the audit beside the rules when `auditRange` is
+// given.
+PieceSummary SummarisePiece(std::string_view text, const DateRange* auditRange = nullptr);
 
 // Adds the body of a summary whose prefix the caller has just read into
 // `tallies` and `call`. False, with nothing changed, when the body cannot be
 // folded exactly: a failure in it, a protocol that may find no free slot, a
 // sum that may overflow, a negative CPS value counted.
-bool FoldBody(const PieceSummary& summary, TransferTallies& tallies, CallState& call);
+bool FoldBody(const PieceSummary& summary, const ScanRules& rules);
 
 }  // namespace baudstat

@@ -64,12 +64,12 @@ int TextFiles::OpenInput(const std::string& name) {
   return Store(std::move(file));
 }
 
-int TextFiles::CreateOutput(const std::string& name) {
+int TextFiles::CreateOutput(const std::string& name, NameRule rule) {
   // An existing file that DOS would call by this name is the one replaced,
   // so that no second file differing only in case appears beside it.
   auto file = std::make_unique<OpenFile>();
   file->writing = true;
-  file->target = ResolveDosName(files_, name);
+  file->target = rule == NameRule::kDos ? ResolveDosName(files_, name) : name;
   // What cannot be written as a file is refused now, as opening it would be,
   // not when the finished report is to take its name.
   EntryKind kind = EntryKind::kOther;

@@ -38,7 +38,9 @@ class TextFiles {
 
   // Creates the file anew (a file of that name, in any case, is replaced
   // when it is closed).
-  int CreateOutput(const std::string& name);
+  // A name from the user, not from the program, is taken as written.
+  enum class NameRule { kDos, kExact };
+  int CreateOutput(const std::string& name, NameRule rule = NameRule::kDos);
   // Buffered; bytes reach the file at the latest when it is closed.
   void Write(int fileNumber, std::string_view bytes);
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,7 +60,7 @@ struct HostPlatform::Parts {
   PlainDisplay* plainDisplay = nullptr;
 
   void BuildTerminal();
-  void BuildPlain();
+  void BuildPlain(int screenOutput);
 };
 
 // Standard output a terminal: the framed display drawn on it, real pauses,
@@ -89,7 +90,7 @@ void HostPlatform::Parts::BuildTerminal() {
 
 // Standard output not a terminal: no control sequences, no waiting, no
 // sound, and the final screen printed as plain text.
-void HostPlatform::Parts::BuildPlain() {
+void HostPlatform::Parts::BuildPlain(int screenOutput) {
   screen = std::make_unique<TextScreen>(25);
   // Nobody watches: time moves only as the program reads and sleeps on it,
   // so pauses take no real time.
@@ -99,17 +100,17 @@ void HostPlatform::Parts::BuildPlain() {
   memoryVideo->facts.rows = 25;
   memoryVideo->facts.colour = ColourWanted(std::getenv("NO_COLOR"), std::getenv("TERM"));
   video = std::move(memoryVideo);
-  auto plain = std::make_unique<PlainDisplay>(*screen, STDOUT_FILENO);
+  auto plain = std::make_unique<PlainDisplay>(*screen, screenOutput);
   plainDisplay = plain.get();
   display = std::move(plain);
   speaker = std::make_unique<SilentSpeaker>();
 }
 
-HostPlatform::HostPlatform(std::string commandLine) : parts_(std::make_unique<Parts>()) {
-  if (isatty(STDOUT_FILENO)) {
+HostPlatform::HostPlatform(std::string commandLine, bool screenShown) : parts_(std::make_unique<Parts>()) {
+  if (screenShown && isatty(STDOUT_FILENO)) {
     parts_->BuildTerminal();
   } else {
-    parts_->BuildPlain();
+    parts_->BuildPlain(screenShown ? STDOUT_FILENO : kNoScreenOutput);
   }
   parts_->platform = std::make_unique<Platform>(*parts_->screen, *parts_->keyboard, *parts_->clock, *parts_->speaker,
                                                 *parts_->video, parts_->files, *parts_->display,
@@ -134,6 +135,22 @@ void HostPlatform::Finish(int exitStatus, const std::string& diagnostic) {
     WriteError(std::string("baudstat: the screen could not be written to standard output (") +
                std::strerror(parts_->plainDisplay->WriteFailure()) + ")\n");
   }
+}
+
+bool HostPlatform::WriteStandardOutput(const std::string& text) {
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(STDOUT_FILENO, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      WriteError(std::string("baudstat: the export could not be written to standard output (") +
+                 std::strerror(error) + ")\n");
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace baudstat

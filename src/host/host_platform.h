@@ -11,7 +11,9 @@ namespace baudstat {
 
 class HostPlatform {
  public:
-  explicit HostPlatform(std::string commandLine);
+  // With `screenShown` false, standard output is kept for an export: the
+  // screen is then neither drawn there nor printed at the end.
+  explicit HostPlatform(std::string commandLine, bool screenShown = true);
   ~HostPlatform();
   HostPlatform(const HostPlatform&) = delete;
   HostPlatform& operator=(const HostPlatform&) = delete;
@@ -20,6 +22,9 @@ class HostPlatform {
   // Gives the terminal back (idempotent) and writes the diagnostic of a
   // failed run to standard error.
   void Finish(int exitStatus, const std::string& diagnostic);
+  // Writes an export to standard output once the screen is given back;
+  // false, with the reason on standard error, when it cannot be written.
+  bool WriteStandardOutput(const std::string& text);
 
  private:
   struct Parts;

@@ -13,12 +13,24 @@
 namespace {
 constexpr int kOptionRefused = 2;
 
+constexpr int kFatalFailure = 3;
+
+bool ExportsToStandardOutput(const baudstat::RunOptions& options) {
+  for (const auto* path : {&options.jsonPath, &options.csvPath, &options.htmlPath}) {
+    if (*path == baudstat::kStandardOutput) return true;
+  }
+  return false;
+}
+
 int RunProgram(const baudstat::RunOptions& options) {
-  baudstat::HostPlatform host(options.nodeText);
+  baudstat::HostPlatform host(options.nodeText, !ExportsToStandardOutput(options));
   baudstat::Baudstat program(host.platform());
   program.scanSettings.jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : baudstat::AvailableCores();
+  program.exports = baudstat::ExportRequest{options.jsonPath, options.csvPath, options.htmlPath, options.dates};
   const int status = program.Run();
   host.Finish(status, program.console.failure.diagnostic);
+  const std::string& exported = program.record.standardOutput;
+  if (status == 0 && !exported.empty() && !host.WriteStandardOutput(exported)) return kFatalFailure;
   return status;
 }
 }  // namespace

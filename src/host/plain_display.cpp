@@ -34,7 +34,7 @@ PlainDisplay::PlainDisplay(const TextScreen& screen, int fileDescriptor) : scree
 PlainDisplay::~PlainDisplay() { sigaction(SIGPIPE, &previousPipe_, nullptr); }
 
 void PlainDisplay::Restore() {
-  if (printed_) return;
+  if (printed_ || fd_ == kNoScreenOutput) return;
   printed_ = true;
   const std::string text = PlainScreenText(screen_);
   size_t written = 0;

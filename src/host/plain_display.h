@@ -12,6 +12,9 @@
 
 namespace baudstat {
 
+// The output of a display whose final screen is printed nowhere.
+inline constexpr int kNoScreenOutput = -1;
+
 class PlainDisplay : public Display {
  public:
   // While it lives, a reader that has gone away (`baudstat ALL | head -n 1`)

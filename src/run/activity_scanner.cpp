@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "core/log_text_scan.h"
 #include "core/runtime_failure.h"
 #include "files/log_line_reader.h"
 
@@ -12,14 +11,14 @@ bool LogExists(FileServices& services, const std::string& fileName) {
   return services.FileCount(fileName) >= 1;
 }
 
-void ReadLogText(TextFiles& files, int fileNumber, TransferTallies& tallies, CallState& call, ScanProgress& progress) {
+void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& rules, ScanProgress& progress) {
   LogLineReader reader(files, fileNumber);
-  const int32_t& count = tallies.DownloadsShown;
+  const int32_t& count = rules.tallies().DownloadsShown;
   int32_t shown = count;
   std::string_view lines;
   try {
     while (reader.NextLines(lines)) {
-      ReadLogLines(lines, tallies, call);
+      rules.Read(lines);
       // The live count is told once a run of lines is read, not after each
       // download: the display only looks at the screen between runs, and it
       // sees the same count there. A run without downloads still gives the
@@ -39,18 +38,20 @@ void ReadLogText(TextFiles& files, int fileNumber, TransferTallies& tallies, Cal
   }
 }
 
-void ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, TransferTallies& tallies,
-                     CallState& call, ScanProgress& progress) {
+bool ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, const ScanRules& rules,
+                     ScanProgress& progress) {
+  TransferTallies& tallies = rules.tallies();
   progress.Looking(log.node);
-  if (!LogExists(services, log.fileName)) return;
+  if (!LogExists(services, log.fileName)) return false;
   progress.Found(log.node);
 
   const int fileNumber = files.OpenInput(log.fileName);
   progress.Reading(log.node);
-  ReadLogText(files, fileNumber, tallies, call, progress);
+  ReadLogText(files, fileNumber, rules, progress);
   tallies.LogsRead = ToInt16(tallies.LogsRead + 1);
   files.Close(fileNumber);
   progress.Read(log.node, tallies.DownloadsShown);
+  return true;
 }
 
 }  // namespace baudstat

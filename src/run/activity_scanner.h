@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/transfer_tallies.h"
+#include "core/scan_rules.h"
 #include "files/file_services.h"
 #include "files/text_files.h"
 #include "run/scan_progress.h"
@@ -19,10 +19,11 @@ struct LogToScan {
 bool LogExists(FileServices& services, const std::string& fileName);
 
 // Reads an open log from where its file stands to the end of its text.
-void ReadLogText(TextFiles& files, int fileNumber, TransferTallies& tallies, CallState& call, ScanProgress& progress);
+void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& rules, ScanProgress& progress);
 
 // Reads the log if it exists; the call state runs on into the next log.
-void ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, TransferTallies& tallies,
-                     CallState& call, ScanProgress& progress);
+// True when it was read.
+bool ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, const ScanRules& rules,
+                     ScanProgress& progress);
 
 }  // namespace baudstat

@@ -1,6 +1,7 @@
 #pragma once
 // The whole program on one platform: its services, the run from start to
 // end, and what each stage of the run produced.
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -9,6 +10,7 @@
 #include "core/transfer_tallies.h"
 #include "core/wildcat_config.h"
 #include "files/file_services.h"
+#include "run/exports.h"
 #include "run/parallel_scan.h"
 
 namespace baudstat {
@@ -23,6 +25,8 @@ struct RunRecord {
   TransferTallies tallies;
   CallState call;
   std::string reportName;  // set once the report is about to be written
+  std::optional<ScanAudit> audit;  // when the audit is asked for
+  std::string standardOutput;      // the exports that go to standard output
 };
 
 struct Baudstat {
@@ -38,6 +42,7 @@ struct Baudstat {
   FileServices fileServices;
   Console console;
   ScanSettings scanSettings;
+  ExportRequest exports;
   RunRecord record;
 };
 

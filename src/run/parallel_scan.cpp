@@ -6,13 +6,58 @@
 #include <memory>
 #include <string>
 
-#include "core/log_text_scan.h"
 #include "core/runtime_failure.h"
 #include "run/piece_workers.h"
 
 namespace baudstat {
 
 namespace {
+// What one node's log adds to the run, for the audit's figures per node.
+class NodeRecorder {
+ public:
+  NodeRecorder(const ScanTarget& target) : target_(target) {
+    if (target_.audit != nullptr) {
+      before_ = target_.tallies;
+      otherBefore_ = target_.audit->other;
+    }
+  }
+
+  ScanRules Rules() {
+    if (target_.audit == nullptr) return ScanRules(target_.tallies, target_.call);
+    return ScanRules(target_.tallies, target_.call, AuditScan{&node_, &target_.audit->other, &target_.audit->range});
+  }
+  // Back to where the node began, for a read of its log anew.
+  void Restart() {
+    node_ = AuditTallies{};
+    if (target_.audit != nullptr) target_.audit->other = otherBefore_;
+  }
+  void Read(const LogToScan& log) {
+    if (target_.audit == nullptr) return;
+    target_.audit->total.Add(node_);
+    target_.audit->nodes.push_back(NodeScan{log.node, log.fileName, Difference(target_.tallies, before_), node_});
+  }
+
+ private:
+  static TransferTallies Difference(const TransferTallies& after, const TransferTallies& before) {
+    TransferTallies node;
+    node.ProtocolNames = after.ProtocolNames;
+    for (int slot = 0; slot < kProtocolSlots; ++slot) {
+      for (int speed = 0; speed < kSpeedCount; ++speed) {
+        node.DownloadCount[slot][speed] = after.DownloadCount[slot][speed] - before.DownloadCount[slot][speed];
+        node.CpsTotal[slot][speed] = after.CpsTotal[slot][speed] - before.CpsTotal[slot][speed];
+      }
+    }
+    node.DownloadsShown = after.DownloadsShown - before.DownloadsShown;
+    node.LogsRead = 1;
+    return node;
+  }
+
+  const ScanTarget& target_;
+  TransferTallies before_;
+  OtherCall otherBefore_;
+  AuditTallies node_;
+};
+
 // A log made ready ahead of the fold: looked for, opened and cut into
 // pieces. A failure on the way is kept, to be raised where the scan in
 // sequence would meet it.
@@ -31,8 +76,9 @@ struct ReadyLog {
 class ParallelScan {
  public:
   ParallelScan(const std::vector<LogToScan>& logs, const ScanSettings& settings, FileServices& services,
-               TextFiles& files, ScanProgress& progress)
+               TextFiles& files, const ScanTarget& target, ScanProgress& progress)
       : logs_(logs),
+        target_(target),
         workers_(settings.jobs, settings.pieceSize),
         pieceSize_(settings.pieceSize),
         maxOutstanding_(4 * settings.jobs),
@@ -41,10 +87,10 @@ class ParallelScan {
         files_(files),
         progress_(progress) {}
 
-  void Run(TransferTallies& tallies, CallState& call) {
+  void Run() {
     for (size_t index = 0; index < logs_.size(); ++index) {
       TopUp();
-      FoldLog(ready_.front(), tallies, call);
+      FoldLog(ready_.front());
       ready_.pop_front();
     }
   }
@@ -97,6 +143,7 @@ class ParallelScan {
     job->reader = log.reader;
     job->regionStart = log.nextRegion;
     job->regionEnd = log.nextRegion + pieceSize_;
+    job->auditRange = target_.audit == nullptr ? nullptr : &target_.audit->range;
     log.nextRegion = job->regionEnd;
     log.cut = log.nextRegion >= log.reader->Size();
     log.pieces.push_back(job);
@@ -104,7 +151,9 @@ class ParallelScan {
     workers_.Submit(std::move(job));
   }
 
-  void FoldLog(ReadyLog& log, TransferTallies& tallies, CallState& call) {
+  void FoldLog(ReadyLog& log) {
+    TransferTallies& tallies = target_.tallies;
+    CallState& call = target_.call;
     const int32_t node = log.log.node;
     progress_.Looking(node);
     if (log.lookFailure) std::rethrow_exception(log.lookFailure);
@@ -114,22 +163,27 @@ class ParallelScan {
     progress_.Reading(node);
     const TransferTallies before = tallies;
     const CallState callBefore = call;
-    if (!FoldPieces(log, tallies, call)) {
+    NodeRecorder nodeRecorder(target_);
+    const ScanRules rules = nodeRecorder.Rules();
+    if (!FoldPieces(log, rules)) {
       // Read in sequence from the start, from the state the log began with.
       tallies = before;
       call = callBefore;
-      ReadLogText(files_, log.fileNumber, tallies, call, progress_);
+      nodeRecorder.Restart();
+      ReadLogText(files_, log.fileNumber, rules, progress_);
     }
     outstanding_ -= log.pieces.size() - folded_;
     folded_ = 0;
     tallies.LogsRead = ToInt16(tallies.LogsRead + 1);
     files_.Close(log.fileNumber);
     progress_.Read(node, tallies.DownloadsShown);
+    nodeRecorder.Read(log.log);
   }
 
   // False when a piece cannot be folded exactly; the log is then read in
   // sequence.
-  bool FoldPieces(ReadyLog& log, TransferTallies& tallies, CallState& call) {
+  bool FoldPieces(ReadyLog& log, const ScanRules& rules) {
+    const TransferTallies& tallies = rules.tallies();
     if (log.reader == nullptr) return false;
     int32_t shown = tallies.DownloadsShown;
     for (size_t index = 0;; ++index) {
@@ -140,8 +194,8 @@ class ParallelScan {
       ++folded_;
       --outstanding_;
       if (piece.readFailed) return false;
-      if (!ReadPrefix(log, piece, tallies, call, shown)) return false;
-      if (!FoldBody(piece.summary, tallies, call)) return false;
+      if (!ReadPrefix(log, piece, rules, shown)) return false;
+      if (!FoldBody(piece.summary, rules)) return false;
       if (tallies.DownloadsShown != shown) {
         shown = tallies.DownloadsShown;
         progress_.Counted(shown);
@@ -160,8 +214,8 @@ class ParallelScan {
     if (!log.cut) SubmitPiece(log);
   }
 
-  bool ReadPrefix(const ReadyLog& log, const PieceJob& piece, TransferTallies& tallies, CallState& call,
-                  int32_t shown) {
+  bool ReadPrefix(const ReadyLog& log, const PieceJob& piece, const ScanRules& rules, int32_t shown) {
+    const TransferTallies& tallies = rules.tallies();
     std::string_view prefix = piece.prefix;
     if (!piece.prefixKept) {
       prefixBuffer_.resize(piece.summary.prefixLength);
@@ -173,7 +227,7 @@ class ParallelScan {
       prefix = prefixBuffer_;
     }
     try {
-      ReadLogLines(prefix, tallies, call);
+      rules.Read(prefix);
     } catch (const RuntimeFailure&) {
       // A failure ends the run with the count of the downloads before it shown.
       if (tallies.DownloadsShown != shown) progress_.Counted(tallies.DownloadsShown);
@@ -183,6 +237,7 @@ class ParallelScan {
   }
 
   const std::vector<LogToScan>& logs_;
+  const ScanTarget& target_;
   PieceWorkers workers_;
   size_t pieceSize_;
   size_t maxOutstanding_;
@@ -199,12 +254,15 @@ class ParallelScan {
 }  // namespace
 
 void ScanLogs(const std::vector<LogToScan>& logs, const ScanSettings& settings, FileServices& services,
-              TextFiles& files, TransferTallies& tallies, CallState& call, ScanProgress& progress) {
+              TextFiles& files, const ScanTarget& target, ScanProgress& progress) {
   if (settings.jobs <= 1) {
-    for (const LogToScan& log : logs) ScanActivityLog(log, services, files, tallies, call, progress);
+    for (const LogToScan& log : logs) {
+      NodeRecorder nodeRecorder(target);
+      if (ScanActivityLog(log, services, files, nodeRecorder.Rules(), progress)) nodeRecorder.Read(log);
+    }
     return;
   }
-  ParallelScan(logs, settings, services, files, progress).Run(tallies, call);
+  ParallelScan(logs, settings, services, files, target, progress).Run();
 }
 
 }  // namespace baudstat

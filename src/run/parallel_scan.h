@@ -4,8 +4,12 @@
 // parallel and folded on this thread in node order and piece order; the
 // tallies, the screen and every failure are those of the scan in sequence.
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/audit_tallies.h"
+#include "core/calendar_date.h"
 #include "core/transfer_tallies.h"
 #include "files/file_services.h"
 #include "files/text_files.h"
@@ -21,7 +25,13 @@ struct ScanSettings {
   size_t pieceSize = kPieceSize;
 };
 
+struct ScanTarget {
+  TransferTallies& tallies;
+  CallState& call;
+  ScanAudit* audit = nullptr;  // none: the fixed report's rules alone
+};
+
 void ScanLogs(const std::vector<LogToScan>& logs, const ScanSettings& settings, FileServices& services,
-              TextFiles& files, TransferTallies& tallies, CallState& call, ScanProgress& progress);
+              TextFiles& files, const ScanTarget& target, ScanProgress& progress);
 
 }  // namespace baudstat

@@ -83,7 +83,7 @@ void SummariseJob(PieceJob& job, size_t pieceSize, std::vector<char>& buffer) {
     text = text.substr(0, static_cast<size_t>(static_cast<const char*>(ctrlZ) - text.data()));
     job.endsText = true;
   }
-  job.summary = SummarisePiece(text);
+  job.summary = SummarisePiece(text, job.auditRange);
   job.prefixKept = job.summary.prefixLength <= kKeptPrefix;
   if (job.prefixKept) job.prefix.assign(text.substr(0, job.summary.prefixLength));
 }

@@ -22,6 +22,7 @@ struct PieceJob {
   std::shared_ptr<const PositionalReader> reader;
   uint64_t regionStart = 0;
   uint64_t regionEnd = 0;
+  const DateRange* auditRange = nullptr;  // read with the audit when given
 
   // The outcome, valid once `done` is true.
   uint64_t textStart = 0;   // where the piece's first line starts in the file

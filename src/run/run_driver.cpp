@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/diagnostic.h"
+#include "core/audit_builder.h"
 #include "console/screen_layout.h"
 #include "run/activity_scanner.h"
 #include "run/parallel_scan.h"
@@ -41,8 +42,8 @@ void ScanNodeRange(Baudstat& program, const NodeRange& range, int16_t wildcatVer
   for (int32_t node = range.first; node <= range.last; ++node) {
     logs.push_back(LogToScan{node, "ACTIVITY." + LogExtensionFor(node, wildcatVersion)});
   }
-  ScanLogs(logs, program.scanSettings, program.fileServices, program.platform.textFiles, record.tallies, record.call,
-           screen);
+  ScanLogs(logs, program.scanSettings, program.fileServices, program.platform.textFiles,
+           ScanTarget{record.tallies, record.call, record.audit ? &*record.audit : nullptr}, screen);
   screen.LocatingLine(range.last, false);
 }
 }  // namespace
@@ -55,6 +56,7 @@ void RunDriver(Baudstat& program) {
   record.choice = SelectNodes(console, program.platform.environment.commandLine);
   console.ClearBand(layout::kWorkBandFirstRow, layout::kWorkBandLastRow);
   record.config = ReadWildcatConfig(console, program.fileServices);
+  if (program.exports.AuditWanted()) record.audit = ScanAudit{program.exports.range, {}, {}, {}};
   const NodeRange range = NodeRangeOf(record.choice);
   ScanNodeRange(program, range, record.config.WildcatVersion);
 
@@ -69,6 +71,11 @@ void RunDriver(Baudstat& program) {
   record.reportName =
       ReportFileName(record.choice.CombinedReport, LogExtensionFor(range.last, record.config.WildcatVersion));
   WriteProtocolReport(console, program.platform.textFiles, record.reportName, heading, record.tallies);
+  if (program.exports.AnyExport()) {
+    const AuditReport report =
+        BuildAuditReport(AuditSource{record.config, record.choice.CombinedReport, range.last, record.tallies, *record.audit});
+    record.standardOutput = WriteExports(program.exports, report, program.platform.textFiles);
+  }
   console.ProgramExit(exit_status::kDone);
 }
 

@@ -42,7 +42,7 @@ class ActivityScannerTest : public ::testing::Test {
   void Scan(int node) {
     ScanScreen screen(program.console);
     ScanActivityLog(LogToScan{node, "ACTIVITY." + std::to_string(node)}, program.fileServices, mp.platform.textFiles,
-                    program.record.tallies, program.record.call, screen);
+                    ScanRules(program.record.tallies, program.record.call), screen);
   }
   void ScanText(const std::string& text, int node = 7) {
     AddLog(node, text);

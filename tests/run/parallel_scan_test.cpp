@@ -161,7 +161,7 @@ TEST(ParallelScan, AnOverflowJustAfterAPieceBoundaryFailsAtTheSameDownload) {
     ScanScreen screen(program.console);
     int failure = 0;
     try {
-      ScanLogs({LogToScan{7, "ACTIVITY.7"}}, settings, program.fileServices, mp.platform.textFiles, tallies, call,
+      ScanLogs({LogToScan{7, "ACTIVITY.7"}}, settings, program.fileServices, mp.platform.textFiles, ScanTarget{tallies, call},
                screen);
     } catch (const RuntimeFailure& failed) {
       failure = failed.number;

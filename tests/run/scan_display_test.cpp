@@ -31,8 +31,7 @@ TEST(ScanDisplay, EveryBlockOfALogWithoutDownloadsLetsTheDisplayUpdate) {
   Baudstat program(platform);
   ScanScreen screen(program.console);
   const int before = display.updates;
-  ScanActivityLog(LogToScan{7, "ACTIVITY.7"}, program.fileServices, platform.textFiles, program.record.tallies,
-                  program.record.call, screen);
+  ScanActivityLog(LogToScan{7, "ACTIVITY.7"}, program.fileServices, platform.textFiles, ScanRules(program.record.tallies, program.record.call), screen);
   // Four blocks of lines, and the screen's own writes besides.
   EXPECT_GE(display.updates - before, 4 + 6);
   EXPECT_EQ(program.record.tallies.LogsRead, 1);

@@ -1,0 +1,43 @@
+#pragma once
+// How a run of whole lines is read: by the fixed report's rules alone, or
+// with the audit beside them (exports asked for, or a date range).
+#include <string_view>
+
+#include "core/audit_rules.h"
+#include "core/log_text_scan.h"
+
+namespace baudstat {
+
+// The audit's part of a scan: its tallies, the call at another speed that
+// runs on from log to log, and the date range.
+struct AuditScan {
+  AuditTallies* audit = nullptr;
+  OtherCall* other = nullptr;
+  const DateRange* range = nullptr;
+};
+
+class ScanRules {
+ public:
+  ScanRules(TransferTallies& tallies, CallState& call) : tallies_(tallies), call_(call) {}
+  ScanRules(TransferTallies& tallies, CallState& call, const AuditScan& audit)
+      : tallies_(tallies), call_(call), audit_(audit) {}
+
+  void Read(std::string_view lines) const {
+    if (audit_.audit == nullptr) {
+      ReadLogLines(lines, tallies_, call_);
+    } else {
+      ReadAuditLines(lines, *audit_.range, AuditState{tallies_, call_, *audit_.audit, *audit_.other});
+    }
+  }
+  TransferTallies& tallies() const { return tallies_; }
+  CallState& call() const { return call_; }
+  const AuditScan& audit() const { return audit_; }
+  bool Audited() const { return audit_.audit != nullptr; }
+
+ private:
+  TransferTallies& tallies_;
+  CallState& call_;
+  AuditScan audit_;
+};
+
+}  // namespace baudstat

@@ -1,0 +1,28 @@
+#pragma once
+// The audit as data, asked for by options: JSON, CSV and an HTML page, each
+// to a file or to standard output.
+#include <optional>
+#include <string>
+
+#include "core/audit.h"
+#include "core/calendar_date.h"
+#include "files/text_files.h"
+
+namespace baudstat {
+
+struct ExportRequest {
+  std::optional<std::string> jsonPath;  // "-": standard output
+  std::optional<std::string> csvPath;
+  std::optional<std::string> htmlPath;
+  DateRange range;
+
+  bool AnyExport() const { return jsonPath || csvPath || htmlPath; }
+  // The scan counts the audit beside the fixed tallies.
+  bool AuditWanted() const { return AnyExport() || range.IsSet(); }
+};
+
+// Writes each export asked for; what goes to standard output is returned,
+// for the host to write once the screen is given back.
+std::string WriteExports(const ExportRequest& request, const AuditReport& report, TextFiles& files);
+
+}  // namespace baudstat
