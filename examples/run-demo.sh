@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Runs baudstat ALL on a copy of the demo board and shows the report.
+# Runs baudstat ALL on a copy of the demo board, shows the report and
+# writes the board's HTML page beside the binary, in demo/BAUDSTAT.html.
 set -euo pipefail
 binary=$(realpath "${1:-build/baudstat}")
+page_dir=$(dirname "$binary")/demo
+mkdir -p "$page_dir"
+page=$page_dir/BAUDSTAT.html
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here"/demo-bbs/* "$work"/
 cd "$work"
 status=0
-"$binary" ALL || status=$?
+"$binary" ALL --html "$page" || status=$?
 echo
 echo "baudstat ALL ended with exit status $status; the report BAUDSTAT.RPT reads:"
 echo
@@ -18,4 +22,6 @@ if command -v iconv >/dev/null 2>&1; then
 else
   tr -d '\r' < BAUDSTAT.RPT
 fi
+echo
+echo "The board's HTML page: $page"
 exit "$status"
