@@ -10,6 +10,8 @@ namespace {
 constexpr char kCtrlZ = 0x1A;
 // A prefix longer than this is read again by the fold rather than kept.
 constexpr size_t kKeptPrefix = 16 * 1024;
+// What is read past a region's end at a time to find the end of its last line.
+constexpr size_t kReadOn = 64 * 1024;
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -43,7 +45,7 @@ bool LineStartAfter(const PositionalReader& reader, uint64_t base, uint64_t from
       return true;
     }
     if (have - from >= limit) return false;
-    const uint64_t more = std::min<uint64_t>(size, have + 64 * 1024);
+    const uint64_t more = std::min<uint64_t>(size, have + kReadOn);
     if (!ReadRange(reader, have, more, buffer)) return false;
     if (base + buffer.size() == have) {
       start = have;
@@ -60,6 +62,9 @@ void SummariseJob(PieceJob& job, size_t pieceSize, std::vector<char>& buffer) {
   // From the byte before the region, which tells whether a line starts at it.
   const uint64_t base = job.regionStart == 0 ? 0 : job.regionStart - 1;
   buffer.clear();
+  // Room for the region and the usual end of its last line, so that the
+  // buffer is not moved while it is read.
+  buffer.reserve(pieceSize + 2 * kReadOn);
   if (!ReadRange(reader, base, regionEnd, buffer)) {
     job.readFailed = true;
     return;
