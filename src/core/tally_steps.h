@@ -2,6 +2,7 @@
 // The steps by which a log line changes the tallies, and where its fields
 // stand, shared by the line rules and the fast scan so that both count,
 // round and overflow alike.
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -69,25 +70,33 @@ inline int32_t AddToTally(int32_t a, int32_t b) {
   return static_cast<int32_t>(sum);
 }
 
-// The index of the first entry of BaudRates equal to the speed, -1 when
-// there is none. All sixteen are compared at once, four to a vector, so that
-// which one matches costs no guess.
-inline int SpeedIndexOf(int32_t speed) {
-  using Words = int32_t __attribute__((vector_size(16)));
-  constexpr int kPerVector = static_cast<int>(sizeof(Words) / sizeof(int32_t));
-  static_assert(kSpeedCount % kPerVector == 0);
-  Words wanted;
-  for (int lane = 0; lane < kPerVector; ++lane) wanted[lane] = speed;
-  uint64_t equal = 0;  // four bits for each entry
-  for (int first = 0; first < kSpeedCount; first += kPerVector) {
-    Words entries;
-    std::memcpy(&entries, BaudRates.data() + first, sizeof entries);
-    const Words same = entries == wanted;
-    vectors::Bytes bytes;
-    std::memcpy(&bytes, &same, sizeof bytes);
-    equal |= uint64_t{vectors::MaskOf(bytes)} << (first * 4);
+namespace speeds {
+// Every known speed is a multiple of this, so a speed's quotient by it
+// indexes a table of the entries of BaudRates.
+inline constexpr int32_t kStep = 300;
+inline constexpr int32_t kMostSteps = 33600 / kStep;
+inline constexpr std::array<int8_t, kMostSteps + 1> kIndexBySteps = [] {
+  std::array<int8_t, kMostSteps + 1> table{};
+  table.fill(-1);
+  for (int index = kSpeedCount - 1; index >= 0; --index) {
+    table[static_cast<size_t>(BaudRates[static_cast<size_t>(index)] / kStep)] = static_cast<int8_t>(index);
   }
-  return equal == 0 ? -1 : std::countr_zero(equal) / 4;
+  return table;
+}();
+static_assert([] {
+  for (const int32_t rate : BaudRates) {
+    if (rate % kStep != 0 || rate / kStep > kMostSteps) return false;
+  }
+  return true;
+}());
+}  // namespace speeds
+
+// The index of the first entry of BaudRates equal to the speed, -1 when
+// there is none.
+inline int SpeedIndexOf(int32_t speed) {
+  const int32_t steps = speed / speeds::kStep;
+  if (speed % speeds::kStep != 0 || steps < 0 || steps > speeds::kMostSteps) return -1;
+  return speeds::kIndexBySteps[static_cast<size_t>(steps)];
 }
 
 // One download under its slot and the call's speed. All three sums are
