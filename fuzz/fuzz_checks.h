@@ -21,6 +21,7 @@
 #include "run/baudstat.h"
 #include "files/log_line_reader.h"
 #include "core/log_line_rules.h"
+#include "core/log_text_scan.h"
 #include "core/number_value.h"
 #include "doubles/memory_platform.h"
 #include "core/runtime_failure.h"
@@ -194,6 +195,7 @@ inline std::string CompareTallies(const TransferTallies& got, const TransferTall
   if (got.FirstDate != want.FirstDate || got.LastDate != want.LastDate) return "the date range differs";
   if (got.DownloadsShown != want.DownloadsShown) return "the live count differs";
   if (got.LogsRead != want.LogsRead) return "the number of logs read differs";
+  if (got.NegativeCpsCounted != want.NegativeCpsCounted) return "the note of a negative CPS value differs";
   return {};
 }
 
@@ -219,11 +221,35 @@ inline std::string CheckLineReader(const std::string& bytes, const std::vector<s
   return {};
 }
 
+// The scan of runs of lines against the rules line by line, with a line of
+// filler behind the input: the scan leaves the last bytes of a run to the
+// rules, so without it a short input would hardly reach its fast path.
+inline std::string CheckFastScan(const std::string& bytes) {
+  const std::string text = bytes.substr(0, bytes.find('\x1a')) + "\r\n" + std::string(200, 'x');
+  ReferenceScan reference = ScanLines(ReferenceLines(text));
+  ReferenceScan fast;
+  try {
+    ReadLogLines(text, fast.tallies, fast.call);
+    ++fast.tallies.LogsRead;
+  } catch (const RuntimeFailure& failure) {
+    fast.failure = failure.number;
+  }
+  if (fast.failure != reference.failure) return "the scan ended with another failure than the rules";
+  if (fast.call.CallOpen != reference.call.CallOpen || fast.call.SpeedIndex != reference.call.SpeedIndex) {
+    return "the scan left another call state than the rules";
+  }
+  if (std::string problem = CompareTallies(fast.tallies, reference.tallies); !problem.empty()) {
+    return "the scan and the rules: " + problem;
+  }
+  return {};
+}
+
 // Arbitrary bytes as ACTIVITY.7 of a valid board: the whole run gives the
 // same tallies as the rules applied line by line, or the same failure.
 inline std::string CheckActivityLog(const std::string& bytes) {
   const std::vector<std::string_view> lines = ReferenceLines(bytes);
   if (std::string problem = CheckLineReader(bytes, lines); !problem.empty()) return problem;
+  if (std::string problem = CheckFastScan(bytes); !problem.empty()) return problem;
   const ReferenceScan reference = ScanLines(lines);
 
   BoardRun run;

@@ -7,33 +7,24 @@
 
 #include "core/byte_vectors.h"
 #include "core/number_value.h"
-#include "core/runtime_failure.h"
+#include "core/tally_steps.h"
 
 namespace baudstat {
 
 namespace {
-constexpr char kConnectMarker[] = "bps on";
-constexpr char kAtMarker[] = " at ";
-constexpr char kDownloadMarker[] = "downloaded from";
-constexpr char kViaMarker[] = " via ";
-constexpr char kCpsMarker[] = "(CPS = ";
+using layout::kAtMarker;
+using layout::kConnectMarker;
+using layout::kCpsMarker;
+using layout::kDownloadMarker;
+using layout::kViaMarker;
+using layout::Length;
 // The character each is searched for by: one that is rare in log lines.
 constexpr size_t kConnectKey = 0;   // 'b'
 constexpr size_t kAtKey = 1;        // 'a'
 constexpr size_t kDownloadKey = 2;  // 'w'
 constexpr size_t kViaKey = 1;       // 'v'
 constexpr size_t kCpsKey = 0;       // '('
-
-template <size_t kSize>
-constexpr size_t Length(const char (&)[kSize]) {
-  return kSize - 1;
-}
-
-constexpr std::string_view kSeparator = "------";
-constexpr size_t kDateOffset = 12;  // from the start of "bps on"
-constexpr size_t kDateLength = 8;
-constexpr size_t kSpeedLength = 6;
-constexpr size_t kNoSlot = kProtocolSlots;
+constexpr size_t kNoSlot = layout::kNoSlot;
 
 // The first occurrence of `marker` in the line. Candidates are the places of
 // its character at `kKey`, one that is rare in a log line, found sixteen
@@ -61,16 +52,6 @@ size_t Find(std::string_view line, const char (&marker)[kSize]) {
   return std::string_view::npos;
 }
 
-// To the nearest whole number; a whole value, the usual case, is taken as
-// it is, without the library's rounding.
-int32_t Nearest(double value) {
-  if (value >= -2147483648.0 && value <= 2147483647.0) {
-    const auto whole = static_cast<int32_t>(value);
-    if (static_cast<double>(whole) == value) return whole;
-  }
-  return RoundToInt32(value);
-}
-
 // Protocol names compared in place: they are a few characters, too few for
 // a library call to pay.
 bool Same(std::string_view a, std::string_view b) {
@@ -79,45 +60,6 @@ bool Same(std::string_view a, std::string_view b) {
     if (a[i] != b[i]) return false;
   }
   return true;
-}
-
-// A date taken from a connect line: most are as long as the one they
-// replace, and are then written over it in place.
-void Keep(std::string& text, std::string_view value) {
-  if (value.size() == kDateLength && text.size() == kDateLength) {
-    std::memcpy(text.data(), value.data(), kDateLength);
-    return;
-  }
-  text.assign(value);
-}
-
-// CheckedAdd for the sums of the tallies, which it is left to only when the
-// sum does not fit, to raise the overflow.
-int32_t Add(int32_t a, int32_t b) {
-  const int64_t sum = int64_t{a} + b;
-  if (sum < INT32_MIN || sum > INT32_MAX) return CheckedAdd(a, b);
-  return static_cast<int32_t>(sum);
-}
-
-// The index of the first entry of BaudRates equal to the speed, -1 when
-// there is none. All sixteen are compared at once, four to a vector, so that
-// which one matches costs no guess.
-int SpeedIndexOf(int32_t speed) {
-  using Words = int32_t __attribute__((vector_size(16)));
-  constexpr int kPerVector = static_cast<int>(sizeof(Words) / sizeof(int32_t));
-  static_assert(kSpeedCount % kPerVector == 0);
-  Words wanted;
-  for (int lane = 0; lane < kPerVector; ++lane) wanted[lane] = speed;
-  uint64_t equal = 0;  // four bits for each entry
-  for (int first = 0; first < kSpeedCount; first += kPerVector) {
-    Words entries;
-    std::memcpy(&entries, BaudRates.data() + first, sizeof entries);
-    const Words same = entries == wanted;
-    vectors::Bytes bytes;
-    std::memcpy(&bytes, &same, sizeof bytes);
-    equal |= uint64_t{vectors::MaskOf(bytes)} << (first * 4);
-  }
-  return equal == 0 ? -1 : std::countr_zero(equal) / 4;
 }
 
 enum class Download { kNotCounted, kCounted, kNoFreeSlot };
@@ -133,10 +75,8 @@ bool OpenCall(std::string_view line, TransferTallies& tallies, CallState& call) 
   if (connect == std::string_view::npos) return false;
   const size_t at = Find<kAtKey>(line, kAtMarker);
   if (at == std::string_view::npos) return false;
-  const std::string_view date = Piece(line, connect + kDateOffset, kDateLength);
-  if (tallies.FirstDate.empty()) Keep(tallies.FirstDate, date);
-  Keep(tallies.LastDate, date);
-  const int32_t speed = Nearest(NumberValue(Piece(line, at + Length(kAtMarker), kSpeedLength)));
+  KeepDates(tallies, Piece(line, connect + layout::kDateOffset, layout::kDateLength));
+  const int32_t speed = Nearest(NumberValue(Piece(line, at + Length(kAtMarker), layout::kSpeedLength)));
   const int index = SpeedIndexOf(speed);
   if (index < 0) return false;
   call.SpeedIndex = index;
@@ -175,17 +115,6 @@ size_t ProtocolSlot(TransferTallies& tallies, std::string_view name) {
   return kNoSlot;
 }
 
-void Count(TransferTallies& tallies, size_t slot, int speedIndex, int32_t cps) {
-  // All three sums are checked before any is changed.
-  const int32_t count = Add(tallies.DownloadCount[slot][speedIndex], 1);
-  const int32_t total = Add(tallies.CpsTotal[slot][speedIndex], cps);
-  const int32_t shown = Add(tallies.DownloadsShown, 1);
-  tallies.DownloadCount[slot][speedIndex] = count;
-  tallies.CpsTotal[slot][speedIndex] = total;
-  tallies.DownloadsShown = shown;
-  tallies.NegativeCpsCounted |= cps < 0;
-}
-
 Download ReadDownload(std::string_view line, TransferTallies& tallies, const CallState& call) {
   if (Find<kDownloadKey>(line, kDownloadMarker) == std::string_view::npos) return Download::kNotCounted;
   const size_t via = Find<kViaKey>(line, kViaMarker);
@@ -201,11 +130,11 @@ Download ReadDownload(std::string_view line, TransferTallies& tallies, const Cal
   if (cps == std::string_view::npos) return Download::kNotCounted;
   const int32_t value = Nearest(NumberValue(Piece(line, cps + Length(kCpsMarker))));
   if (value > CpsCeilings[call.SpeedIndex]) return Download::kNotCounted;
-  Count(tallies, slot, call.SpeedIndex, value);
+  CountDownload(tallies, slot, call.SpeedIndex, value);
   return Download::kCounted;
 }
 
-bool IsSeparator(std::string_view line) { return line.starts_with(kSeparator); }
+bool IsSeparator(std::string_view line) { return line.starts_with(layout::kSeparator); }
 }  // namespace
 
 bool ReadLogLine(std::string_view line, TransferTallies& tallies, CallState& call) {

@@ -110,14 +110,18 @@ inline size_t LineStartOf(std::string_view text, size_t floor, size_t pos) {
   using vectors::kWidth;
   const char* data = text.data();
   // Most lines start within two vectors of a marker: both are looked at at
-  // once, so that the usual case takes one branch.
-  for (; pos >= floor + 2 * kWidth; pos -= 2 * kWidth) {
+  // once, so that the usual case takes one branch. The vectors may reach
+  // back before `floor`, though not before the text: a line end there only
+  // means that the line starts at `floor`.
+  for (; pos > floor && pos >= 2 * kWidth; pos -= 2 * kWidth) {
     uint32_t mask = marker::LineEndsAt(data + pos - 2 * kWidth) | marker::LineEndsAt(data + pos - kWidth) << kWidth;
     for (; mask != 0; mask &= ~(uint32_t{1} << (std::bit_width(mask) - 1))) {
       const size_t start = pos - 2 * kWidth + static_cast<size_t>(std::bit_width(mask));
+      if (start <= floor) return floor;
       if (marker::IsLineEnd(data[start - 1])) return start;
     }
   }
+  if (pos < floor) return floor;
   while (pos > floor && !marker::IsLineEnd(data[pos - 1])) --pos;
   return pos;
 }

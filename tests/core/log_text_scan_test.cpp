@@ -44,6 +44,7 @@ void ExpectSame(const Outcome& lineByLine, const Outcome& fast, const std::strin
   EXPECT_EQ(a.FirstDate, b.FirstDate) << where;
   EXPECT_EQ(a.LastDate, b.LastDate) << where;
   EXPECT_EQ(a.DownloadsShown, b.DownloadsShown) << where;
+  EXPECT_EQ(a.NegativeCpsCounted, b.NegativeCpsCounted) << where;
 }
 
 class ScanPathsTest : public ::testing::Test {
@@ -164,6 +165,182 @@ TEST_F(ScanPathsTest, MarkersAcrossBlockBoundariesGiveTheSameResult) {
   const Outcome fresh;
   for (const std::string& log : logs) {
     for (size_t blockSize = 1; blockSize <= 130; ++blockSize) ExpectBothPathsAgree(log, fresh, blockSize);
+  }
+}
+
+// The lines whose fields the fast path reads by position, each with the
+// field cut by the line end, unusual numbers and names, and the markers in
+// an unusual order.
+const std::vector<std::string> kEdgeLines = {
+    // where the download markers stand
+    "10:17 X downloaded from area 3 via Zmodem (CPS = 1650)",
+    "10:17 X downloaded from area 3 via Zmodem (CPS = 1650",
+    "10:17 X downloaded from area 3 via Zmodem (CPS = ",
+    "10:17 X downloaded from area 3 via Zmodem (CPS =",
+    "10:17 X downloaded from area 3 via Zmodem",
+    "10:17 X downloaded from area 3 via ",
+    "10:17 X downloaded from area 3 via",
+    "downloaded from via Zmodem (CPS = 7)",
+    "via Zmodem (CPS = 9) downloaded from area 3 via Kermit (CPS = 8)",
+    "(CPS = 11) downloaded from via Kermit (CPS = 12)",
+    "v( downloaded from via Kermit (CPS = 13)",
+    std::string(40, 'v') + " downloaded from via Kermit (CPS = 14)",
+    std::string(40, 'x') + " downloaded from via Kermit (CPS = 15)",
+    "downloaded from downloaded from via via Kermit (CPS = (CPS = 16)",
+    // protocol names
+    "downloaded from via ABCDEFGHIJKL (CPS = 17)",
+    "downloaded from via ABCDEFGHIJKLMNOP (CPS = 18)",
+    "downloaded from via ABCDEFGHIJK (CPS = 19)",
+    "downloaded from via  Zmodem (CPS = 20)",
+    "downloaded from via \tZmodem\t8k (CPS = 21)",
+    std::string("downloaded from via Z\0modem (CPS = 22)", 39),
+    "downloaded from via HS/Link",
+    "downloaded from via Z",
+    // CPS values
+    "downloaded from via Zmodem (CPS = 0001650)",
+    "downloaded from via Zmodem (CPS = 1650.4)",
+    "downloaded from via Zmodem (CPS = 1650.5)",
+    "downloaded from via Zmodem (CPS = 16 50)",
+    "downloaded from via Zmodem (CPS = 1650\t)",
+    "downloaded from via Zmodem (CPS = 1650e1)",
+    "downloaded from via Zmodem (CPS = 1650d)",
+    "downloaded from via Zmodem (CPS = 1650E)",
+    "downloaded from via Zmodem (CPS =   12)",
+    "downloaded from via Zmodem (CPS = -5)",
+    "downloaded from via Zmodem (CPS = +5)",
+    "downloaded from via Zmodem (CPS = .5e3)",
+    "downloaded from via Zmodem (CPS = 12345678)",
+    "downloaded from via Zmodem (CPS = 123456789)",
+    "downloaded from via Zmodem (CPS = 00000000000000000012)",
+    "downloaded from via Zmodem (CPS = 99999999999)",
+    "downloaded from via Zmodem (CPS = 1e400)",
+    "downloaded from via Zmodem (CPS = x12)",
+    // connect lines
+    "10:15 A connected at 14400 bps on Fri, 03/01/96",
+    "10:15 A connected at 14400 bps on Fri, 03/0",
+    "10:15 A connected at 14400 bps on",
+    "10:15 A connected at 14400 bps on Fri",
+    "10:15 A connected at 14400 bps on Fri, ",
+    "10:15 A connected at 2400",
+    "bps on 03/01/96 at 2400",
+    "10:15 A connected at 2400 5 bps on Fri, 03/01/96",
+    "10:15 A connected at 24 00 bps on Fri, 03/01/96",
+    "10:15 A connected at 2400.0 bps on Fri, 03/01/96",
+    "10:15 A connected at 1200e0 bps on Fri, 03/01/96",
+    "10:15 A connected at 0300 bps on Fri, 03/01/96",
+    "10:15 A connected at +2400 bps on Fri, 03/01/96",
+    "10:15 A connected at \t2400 bps on Fri, 03/01/96",
+    "10:15 A connected at 2400\t\tbps on Fri, 03/01/96",
+    "10:15 A connected at 115200 bps on Fri, 03/01/96",
+    "10:15 A connected at 33600bps on Fri, 03/01/96",
+    "10:15 A connected at 9999 bps on Fri, 03/01/96",
+    "------ connected at 2400 bps on Fri, 03/01/96 downloaded from via Zmodem (CPS = 99)",
+    "at 2400 bps on 03/01/96 downloaded from via Zmodem (CPS = 98)",
+    // separators
+    "------",
+    "-----",
+    "------------------------------------------------------------------------------------------ downloaded from via "
+    "Zmodem (CPS = 97)",
+    "------ downloaded from via Zmodem",
+    "------downloaded from via Zmodem (CPS = 96)"};
+
+const std::vector<std::string> kLineEnds = {"\r\n", "\n", "\r", "\n\r"};
+
+// Each edge line inside a call and after a separator, with every line end,
+// at offsets that put its markers at every place in a vector, read in runs
+// of many sizes, so that lines also meet the end of a run; with lines after
+// them or without, as the fast path leaves the last bytes of a run to the
+// rules.
+TEST_F(ScanPathsTest, EdgeLinesGiveTheSameResultWhereverTheyStand) {
+  const std::vector<Outcome> starts = StartStates();
+  const std::vector<size_t> blockSizes = {1, 2, 3, 7, 16, 31, 32, 33, 64, 97, 128, kLogBlockSize};
+  size_t round = 0;
+  for (const std::string& edge : kEdgeLines) {
+    for (const std::string& end : kLineEnds) {
+      std::string filler;
+      for (int line = 0; line < 5; ++line) filler += "10:18 Read 12 messages in conference 2" + end;
+      for (size_t shift = 0; shift < 34; shift += 3, ++round) {
+        const std::string pad(shift, ' ');
+        const std::string body = "10:15 A connected at 14400 bps on Fri, 03/01/96" + end + pad + edge + end +
+                                 "------" + end + pad + edge + end + pad + edge;
+        const Outcome& start = starts[round % starts.size()];
+        for (const std::string& log : {body, body + end + filler, body + end + pad + edge + end + filler}) {
+          for (const size_t blockSize : blockSizes) ExpectBothPathsAgree(log, start, blockSize);
+        }
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+// Runs handed to ReadLogLines directly, cut anywhere: the last line of a run
+// may end without a line end, its digits or name right at the run's end.
+TEST_F(ScanPathsTest, RunsCutAnywhereGiveTheSameResultAsTheirLines) {
+  const std::string log =
+      "10:15 A connected at 14400 bps on Fri, 03/01/96\r\n10:17 X downloaded from area 3 via Zmodem (CPS = 1650)\r\n"
+      "10:17 Y downloaded from area 3 via Ymodem-G (CPS = 987)\n------\r10:15 B connected at 2400 bps on Sat, "
+      "03/02/96\n------ downloaded from via Kermit (CPS = 12)\r\n";
+  for (size_t cut = 0; cut <= log.size(); ++cut) {
+    for (const std::string_view run : {std::string_view(log).substr(0, cut), std::string_view(log).substr(cut)}) {
+      Outcome lineByLine;
+      Outcome fast;
+      size_t lineStart = 0;
+      for (size_t pos = 0; pos <= run.size(); ++pos) {
+        if (pos < run.size() && run[pos] != '\r' && run[pos] != '\n') continue;
+        ReadLogLine(run.substr(lineStart, pos - lineStart), lineByLine.tallies, lineByLine.call);
+        lineStart = pos + 1;
+      }
+      ReadLogLines(run, fast.tallies, fast.call);
+      ExpectSame(lineByLine, fast, std::string(run));
+    }
+    if (HasFailure()) return;
+  }
+}
+
+// More protocols than slots, from a fresh start and from tallies that
+// already hold names, some of them twice or past a free slot.
+TEST_F(ScanPathsTest, MoreProtocolsThanSlotsGiveTheSameSlotsAndCounts) {
+  std::string log = "10:15 A connected at 14400 bps on Fri, 03/01/96\r\n";
+  for (int round = 0; round < 3; ++round) {
+    for (int protocol = 0; protocol < 30; ++protocol) {
+      log += "10:17 X downloaded from area 3 via P" + std::to_string(protocol * 7 % 30) + " (CPS = " +
+             std::to_string(100 + protocol) + ")\r\n";
+      if (protocol % 9 == 8) log += "------\r\n10:15 A connected at 2400 bps on Fri, 03/01/96\r\n";
+    }
+  }
+  Outcome gaps;
+  gaps.tallies.ProtocolNames[0] = "P3";
+  gaps.tallies.ProtocolNames[2] = "P4";
+  gaps.tallies.ProtocolNames[3] = "P3";
+  gaps.tallies.ProtocolNames[4] = std::string(20, 'P');
+  gaps.tallies.ProtocolNames[6] = "P9";
+  std::vector<Outcome> starts = StartStates();
+  starts.push_back(gaps);
+  for (const Outcome& start : starts) {
+    for (const size_t blockSize : {size_t{1}, size_t{100}, kLogBlockSize}) ExpectBothPathsAgree(log, start, blockSize);
+  }
+}
+
+// A sum that overflows stops both paths at the same download, with the
+// tallies as that download found them.
+TEST_F(ScanPathsTest, AnOverflowStopsBothPathsAtTheSameDownload) {
+  const std::string log =
+      "10:15 A connected at 14400 bps on Fri, 03/01/96\r\n10:17 X downloaded from via Zmodem (CPS = 1000)\r\n"
+      "10:17 X downloaded from via Kermit (CPS = 2000)\r\n10:17 X downloaded from via Zmodem (CPS = 3)\r\n";
+  Outcome nearTotal;
+  nearTotal.tallies.ProtocolNames[0] = "Zmodem";
+  nearTotal.tallies.CpsTotal[0][7] = INT32_MAX - 1002;
+  Outcome nearCount = nearTotal;
+  nearCount.tallies.CpsTotal[0][7] = 0;
+  nearCount.tallies.DownloadCount[0][7] = INT32_MAX - 1;
+  Outcome nearShown;
+  nearShown.tallies.DownloadsShown = INT32_MAX - 2;
+  for (const Outcome& start : {nearTotal, nearCount, nearShown}) {
+    for (const size_t blockSize : {size_t{5}, kLogBlockSize}) {
+      const Outcome lineByLine = LineByLine(log, start, blockSize);
+      EXPECT_EQ(lineByLine.failure, failure::kOverflow);
+      ExpectSame(lineByLine, Fast(log, start, blockSize), log);
+    }
   }
 }
 

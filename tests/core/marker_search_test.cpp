@@ -99,7 +99,7 @@ TEST(MarkerSearchRandomTest, AgreesWithAPlainSearchFromEveryLineStart) {
     }
     for (size_t pos = 0; pos <= text.size(); ++pos) {
       ASSERT_EQ(LineEndOf(text, pos), PlainLineEnd(text, pos)) << "text " << ::testing::PrintToString(text);
-      for (const size_t floor : {size_t{0}, pos / 2, pos}) {
+      for (const size_t floor : {size_t{0}, pos / 2, pos > 20 ? pos - 20 : 0, pos > 0 ? pos - 1 : 0, pos}) {
         ASSERT_EQ(LineStartOf(text, floor, pos), PlainLineStart(text, floor, pos))
             << "text " << ::testing::PrintToString(text);
       }

@@ -1,0 +1,114 @@
+#pragma once
+// The steps by which a log line changes the tallies, and where its fields
+// stand, shared by the line rules and the fast scan so that both count,
+// round and overflow alike.
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "core/byte_vectors.h"
+#include "core/runtime_failure.h"
+#include "core/transfer_tallies.h"
+
+namespace baudstat {
+
+namespace layout {
+inline constexpr char kConnectMarker[] = "bps on";
+inline constexpr char kAtMarker[] = " at ";
+inline constexpr char kDownloadMarker[] = "downloaded from";
+inline constexpr char kViaMarker[] = " via ";
+inline constexpr char kCpsMarker[] = "(CPS = ";
+inline constexpr std::string_view kSeparator = "------";
+
+template <size_t kSize>
+constexpr size_t Length(const char (&)[kSize]) {
+  return kSize - 1;
+}
+
+inline constexpr size_t kDateOffset = 12;  // from the start of "bps on"
+inline constexpr size_t kDateLength = 8;
+inline constexpr size_t kSpeedLength = 6;
+inline constexpr size_t kNoSlot = kProtocolSlots;
+}  // namespace layout
+
+// To the nearest whole number; a whole value, the usual case, is taken as
+// it is, without the library's rounding.
+inline int32_t Nearest(double value) {
+  if (value >= -2147483648.0 && value <= 2147483647.0) {
+    const auto whole = static_cast<int32_t>(value);
+    if (static_cast<double>(whole) == value) return whole;
+  }
+  return RoundToInt32(value);
+}
+
+// A date taken from a connect line: most are as long as the one they
+// replace, and are then written over it in place.
+inline void KeepDate(std::string& text, std::string_view value) {
+  if (value.size() == layout::kDateLength && text.size() == layout::kDateLength) {
+    std::memcpy(text.data(), value.data(), layout::kDateLength);
+    return;
+  }
+  text.assign(value);
+}
+
+// The date of a connect line goes to the last date, and to the first while
+// there is none.
+inline void KeepDates(TransferTallies& tallies, std::string_view date) {
+  if (tallies.FirstDate.empty()) KeepDate(tallies.FirstDate, date);
+  KeepDate(tallies.LastDate, date);
+}
+
+// CheckedAdd for the sums of the tallies, which it is left to only when the
+// sum does not fit, to raise the overflow.
+inline int32_t AddToTally(int32_t a, int32_t b) {
+  const int64_t sum = int64_t{a} + b;
+  if (sum < INT32_MIN || sum > INT32_MAX) return CheckedAdd(a, b);
+  return static_cast<int32_t>(sum);
+}
+
+namespace speeds {
+// Every known speed is a multiple of this, so a speed's quotient by it
+// indexes a table of the entries of BaudRates.
+inline constexpr int32_t kStep = 300;
+inline constexpr int32_t kMostSteps = 33600 / kStep;
+inline constexpr std::array<int8_t, kMostSteps + 1> kIndexBySteps = [] {
+  std::array<int8_t, kMostSteps + 1> table{};
+  table.fill(-1);
+  for (int index = kSpeedCount - 1; index >= 0; --index) {
+    table[static_cast<size_t>(BaudRates[static_cast<size_t>(index)] / kStep)] = static_cast<int8_t>(index);
+  }
+  return table;
+}();
+static_assert([] {
+  for (const int32_t rate : BaudRates) {
+    if (rate % kStep != 0 || rate / kStep > kMostSteps) return false;
+  }
+  return true;
+}());
+}  // namespace speeds
+
+// The index of the first entry of BaudRates equal to the speed, -1 when
+// there is none.
+inline int SpeedIndexOf(int32_t speed) {
+  const int32_t steps = speed / speeds::kStep;
+  if (speed % speeds::kStep != 0 || steps < 0 || steps > speeds::kMostSteps) return -1;
+  return speeds::kIndexBySteps[static_cast<size_t>(steps)];
+}
+
+// One download under its slot and the call's speed. All three sums are
+// checked before any is changed, so an overflow leaves them as they were.
+inline void CountDownload(TransferTallies& tallies, size_t slot, int speedIndex, int32_t cps) {
+  const int32_t count = AddToTally(tallies.DownloadCount[slot][speedIndex], 1);
+  const int32_t total = AddToTally(tallies.CpsTotal[slot][speedIndex], cps);
+  const int32_t shown = AddToTally(tallies.DownloadsShown, 1);
+  tallies.DownloadCount[slot][speedIndex] = count;
+  tallies.CpsTotal[slot][speedIndex] = total;
+  tallies.DownloadsShown = shown;
+  tallies.NegativeCpsCounted |= cps < 0;
+}
+
+}  // namespace baudstat
