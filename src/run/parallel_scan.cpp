@@ -134,6 +134,9 @@ class ParallelScan {
       return ready;
     }
     ready.reader = files_.PositionalReaderFor(ready.fileNumber);
+    // A log much smaller than a piece is read faster here, in sequence,
+    // than handed to a worker and waited for.
+    if (ready.reader != nullptr && ready.reader->Size() < pieceSize_ / 8) ready.reader = nullptr;
     ready.cut = ready.reader == nullptr || ready.reader->Size() == 0;
     return ready;
   }

@@ -93,6 +93,17 @@ void SummariseJob(PieceJob& job, size_t pieceSize, std::vector<char>& buffer) {
   if (job.prefixKept) job.prefix.assign(text.substr(0, job.summary.prefixLength));
 }
 
+void PieceWorkers::Wait(const PieceJob& job) {
+  constexpr int kSpins = 4000;
+  for (int spin = 0; spin < kSpins; ++spin) {
+    if (job.done.load(std::memory_order_acquire)) return;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  job.done.wait(false);
+}
+
 PieceWorkers::PieceWorkers(unsigned threads, size_t pieceSize) : pieceSize_(pieceSize) {
   for (unsigned i = 0; i < threads; ++i) {
     threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
@@ -105,11 +116,15 @@ PieceWorkers::~PieceWorkers() {
 }
 
 void PieceWorkers::Submit(std::shared_ptr<PieceJob> job) {
+  bool wake = false;
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(job));
+    wake = idle_ > 0;
   }
-  ready_.notify_one();
+  // A worker that is busy takes the job when it is done; waking one costs
+  // the fold a system call, so only an idle one is woken.
+  if (wake) ready_.notify_one();
 }
 
 void PieceWorkers::Work(const std::stop_token& stop) {
@@ -118,7 +133,10 @@ void PieceWorkers::Work(const std::stop_token& stop) {
     std::shared_ptr<PieceJob> job;
     {
       std::unique_lock lock(mutex_);
-      if (!ready_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
+      ++idle_;
+      const bool given = ready_.wait(lock, stop, [this] { return !queue_.empty(); });
+      --idle_;
+      if (!given) return;
       job = std::move(queue_.front());
       queue_.pop_front();
     }

@@ -45,7 +45,9 @@ class PieceWorkers {
 
   void Submit(std::shared_ptr<PieceJob> job);
   size_t PieceSize() const { return pieceSize_; }
-  static void Wait(const PieceJob& job) { job.done.wait(false); }
+  // Waits for the job; a short spin first, as a piece is usually nearly
+  // done by the time the fold asks for it, and sleeping costs more.
+  static void Wait(const PieceJob& job);
 
  private:
   void Work(const std::stop_token& stop);
@@ -54,6 +56,7 @@ class PieceWorkers {
   std::mutex mutex_;
   std::condition_variable_any ready_;
   std::deque<std::shared_ptr<PieceJob>> queue_;
+  int idle_ = 0;  // workers waiting for a job
   std::vector<std::jthread> threads_;
 };
 
