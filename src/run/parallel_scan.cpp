@@ -79,7 +79,7 @@ class ParallelScan {
                TextFiles& files, const ScanTarget& target, ScanProgress& progress)
       : logs_(logs),
         target_(target),
-        workers_(settings.jobs, settings.pieceSize),
+        workers_(settings.jobs, PieceCut{settings.pieceSize, settings.chunkSize}),
         pieceSize_(settings.pieceSize),
         maxOutstanding_(4 * settings.jobs),
         maxLogsAhead_(2 * settings.jobs + 2),

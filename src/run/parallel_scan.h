@@ -19,10 +19,12 @@
 namespace baudstat {
 
 inline constexpr size_t kPieceSize = size_t{1} << 20;
+inline constexpr size_t kChunkSize = size_t{128} << 10;
 
 struct ScanSettings {
   unsigned jobs = 1;  // 1: the plain scan in sequence
   size_t pieceSize = kPieceSize;
+  size_t chunkSize = kChunkSize;  // how much of a piece a worker reads at a time
 };
 
 struct ScanTarget {

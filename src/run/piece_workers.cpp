@@ -1,5 +1,7 @@
 #include "run/piece_workers.h"
 
+#include "core/piece_summariser.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -10,87 +12,83 @@ namespace {
 constexpr char kCtrlZ = 0x1A;
 // A prefix longer than this is read again by the fold rather than kept.
 constexpr size_t kKeptPrefix = 16 * 1024;
-// What is read past a region's end at a time to find the end of its last line.
-constexpr size_t kReadOn = 64 * 1024;
-
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Reads [from, to) of the file onto the end of `buffer`.
-bool ReadRange(const PositionalReader& reader, uint64_t from, uint64_t to, std::vector<char>& buffer) {
-  const size_t old = buffer.size();
-  buffer.resize(old + static_cast<size_t>(to - from));
+bool ReadChunk(const PositionalReader& reader, uint64_t from, uint64_t to, std::vector<char>& buffer) {
+  buffer.resize(static_cast<size_t>(to - from));
   size_t got = 0;
-  if (reader.ReadAt(from, buffer.data() + old, static_cast<size_t>(to - from), got) != 0) return false;
-  buffer.resize(old + got);
+  if (reader.ReadAt(from, buffer.data(), buffer.size(), got) != 0) return false;
+  buffer.resize(got);
   return true;
 }
 
-// The first offset at or after `from` (an offset into `buffer`, which holds
-// the file from `base`) that follows a line end, reading on as needed up to
-// `limit` bytes past `from`; the file's size when no line end comes.
-bool LineStartAfter(const PositionalReader& reader, uint64_t base, uint64_t from, uint64_t limit,
-                    std::vector<char>& buffer, uint64_t& start) {
-  const uint64_t size = reader.Size();
-  uint64_t at = from;
-  for (;;) {
-    const uint64_t have = base + buffer.size();
-    for (; at < have; ++at) {
-      if (IsLineEnd(buffer[static_cast<size_t>(at - base)])) {
-        start = at + 1;
-        return true;
-      }
-    }
-    if (have >= size) {
-      start = size;
+// The first offset in [from, limit) that follows a line end, `limit` when
+// none does; false on a read error.
+bool NextLineStart(const PositionalReader& reader, uint64_t from, uint64_t limit, size_t chunkSize,
+                   std::vector<char>& buffer, uint64_t& start) {
+  for (uint64_t at = from; at < limit;) {
+    if (!ReadChunk(reader, at, std::min<uint64_t>(limit, at + chunkSize), buffer)) return false;
+    if (buffer.empty()) break;
+    const auto lineEnd = std::find_if(buffer.begin(), buffer.end(), IsLineEnd);
+    if (lineEnd != buffer.end()) {
+      start = at + static_cast<uint64_t>(lineEnd - buffer.begin()) + 1;
       return true;
     }
-    if (have - from >= limit) return false;
-    const uint64_t more = std::min<uint64_t>(size, have + kReadOn);
-    if (!ReadRange(reader, have, more, buffer)) return false;
-    if (base + buffer.size() == have) {
-      start = have;
-      return true;
-    }
+    at += buffer.size();
   }
+  start = limit;
+  return true;
 }
 }  // namespace
 
-void SummariseJob(PieceJob& job, size_t pieceSize, std::vector<char>& buffer) {
+void SummariseJob(PieceJob& job, const PieceCut& cut, std::vector<char>& buffer) {
   const PositionalReader& reader = *job.reader;
   const uint64_t size = reader.Size();
   const uint64_t regionEnd = std::min(job.regionEnd, size);
-  // From the byte before the region, which tells whether a line starts at it.
-  const uint64_t base = job.regionStart == 0 ? 0 : job.regionStart - 1;
-  buffer.clear();
-  // Room for the region and the usual end of its last line, so that the
-  // buffer is not moved while it is read.
-  buffer.reserve(pieceSize + 2 * kReadOn);
-  if (!ReadRange(reader, base, regionEnd, buffer)) {
+  // The piece's first line starts at the region's start or after the first
+  // line end from the byte before it on.
+  uint64_t start = 0;
+  if (job.regionStart > 0 && !NextLineStart(reader, job.regionStart - 1, regionEnd, cut.chunkSize, buffer, start)) {
     job.readFailed = true;
     return;
-  }
-  uint64_t start = 0;
-  if (job.regionStart > 0) {
-    const auto lineEnd = std::find_if(buffer.begin(), buffer.end(), IsLineEnd);
-    // No line starts in the region: it lies inside a line of an earlier piece.
-    if (lineEnd == buffer.end()) return;
-    start = base + static_cast<uint64_t>(lineEnd - buffer.begin()) + 1;
   }
   job.textStart = start;
-  if (start >= regionEnd) return;
-  uint64_t end = size;
-  if (regionEnd < size && !LineStartAfter(reader, base, regionEnd - 1, pieceSize, buffer, end)) {
-    job.readFailed = true;
-    return;
+  if (start >= regionEnd) return;  // the region lies inside a line of an earlier piece
+  // Its last line is the one that holds the region's last byte.
+  PieceSummariser summariser(job.auditRange, kKeptPrefix);
+  for (uint64_t at = start;;) {
+    const uint64_t to = std::min<uint64_t>(size, at + cut.chunkSize);
+    if (!ReadChunk(reader, at, to, buffer)) {
+      job.readFailed = true;
+      return;
+    }
+    std::string_view chunk(buffer.data(), buffer.size());
+    bool last = buffer.size() < to - at || at + buffer.size() >= size;
+    if (at + chunk.size() >= regionEnd) {
+      const size_t from = regionEnd - 1 > at ? static_cast<size_t>(regionEnd - 1 - at) : 0;
+      const auto lineEnd = std::find_if(chunk.begin() + static_cast<std::ptrdiff_t>(from), chunk.end(), IsLineEnd);
+      if (lineEnd != chunk.end()) {
+        chunk = chunk.substr(0, static_cast<size_t>(lineEnd - chunk.begin()) + 1);
+        last = true;
+      }
+    }
+    if (const void* ctrlZ = std::memchr(chunk.data(), kCtrlZ, chunk.size())) {
+      chunk = chunk.substr(0, static_cast<size_t>(static_cast<const char*>(ctrlZ) - chunk.data()));
+      job.endsText = true;
+      last = true;
+    }
+    summariser.Feed(chunk, last);
+    if (last) break;
+    at += buffer.size();
+    // A line longer than a piece is left to the read in sequence.
+    if (summariser.Pending() > cut.pieceSize) {
+      job.readFailed = true;
+      return;
+    }
   }
-  std::string_view text(buffer.data() + (start - base), static_cast<size_t>(end - start));
-  if (const void* ctrlZ = std::memchr(text.data(), kCtrlZ, text.size())) {
-    text = text.substr(0, static_cast<size_t>(static_cast<const char*>(ctrlZ) - text.data()));
-    job.endsText = true;
-  }
-  job.summary = SummarisePiece(text, job.auditRange);
-  job.prefixKept = job.summary.prefixLength <= kKeptPrefix;
-  if (job.prefixKept) job.prefix.assign(text.substr(0, job.summary.prefixLength));
+  job.summary = summariser.summary();
+  job.prefixKept = summariser.PrefixKept();
+  if (job.prefixKept) job.prefix = summariser.prefix();
 }
 
 void PieceWorkers::Wait(const PieceJob& job) {
@@ -104,7 +102,7 @@ void PieceWorkers::Wait(const PieceJob& job) {
   job.done.wait(false);
 }
 
-PieceWorkers::PieceWorkers(unsigned threads, size_t pieceSize) : pieceSize_(pieceSize) {
+PieceWorkers::PieceWorkers(unsigned threads, const PieceCut& cut) : cut_(cut) {
   for (unsigned i = 0; i < threads; ++i) {
     threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
   }
@@ -140,7 +138,7 @@ void PieceWorkers::Work(const std::stop_token& stop) {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    SummariseJob(*job, pieceSize_, buffer);
+    SummariseJob(*job, cut_, buffer);
     job->done = true;
     job->done.notify_all();
   }

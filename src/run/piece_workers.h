@@ -34,17 +34,24 @@ struct PieceJob {
   std::atomic<bool> done = false;
 };
 
+// How logs are cut: pieces of `pieceSize` bytes, each read and summarised
+// `chunkSize` bytes at a time, so that what the rules read is still in the
+// core's cache from the copy. A line longer than a piece makes its piece
+// fail, to be read in sequence.
+struct PieceCut {
+  size_t pieceSize = 0;
+  size_t chunkSize = 0;
+};
+
 class PieceWorkers {
  public:
-  // Pieces are cut at `pieceSize`; a line longer than `longestLine` makes
-  // its piece fail, to be read in sequence.
-  PieceWorkers(unsigned threads, size_t pieceSize);
+  PieceWorkers(unsigned threads, const PieceCut& cut);
   ~PieceWorkers();
   PieceWorkers(const PieceWorkers&) = delete;
   PieceWorkers& operator=(const PieceWorkers&) = delete;
 
   void Submit(std::shared_ptr<PieceJob> job);
-  size_t PieceSize() const { return pieceSize_; }
+  const PieceCut& Cut() const { return cut_; }
   // Waits for the job; a short spin first, as a piece is usually nearly
   // done by the time the fold asks for it, and sleeping costs more.
   static void Wait(const PieceJob& job);
@@ -52,7 +59,7 @@ class PieceWorkers {
  private:
   void Work(const std::stop_token& stop);
 
-  size_t pieceSize_;
+  PieceCut cut_;
   std::mutex mutex_;
   std::condition_variable_any ready_;
   std::deque<std::shared_ptr<PieceJob>> queue_;
@@ -62,6 +69,6 @@ class PieceWorkers {
 
 // Cuts, reads and summarises one piece into its job; `buffer` is the
 // worker's own.
-void SummariseJob(PieceJob& job, size_t pieceSize, std::vector<char>& buffer);
+void SummariseJob(PieceJob& job, const PieceCut& cut, std::vector<char>& buffer);
 
 }  // namespace baudstat

@@ -87,13 +87,20 @@ void ExpectSameRun(const RunResult& want, const RunResult& got, const std::strin
 }
 
 // Each board is run in sequence, then on 3 and 15 threads at piece sizes
-// from a few bytes to more than a log.
+// from a few bytes to more than a log, read in chunks of a few bytes to
+// more than a piece.
 void ExpectParallelMatchesSequence(const Board& board, const std::string& name) {
-  const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize});
+  const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize, kChunkSize});
+  struct Cut {
+    size_t piece;
+    size_t chunk;
+  };
   for (const unsigned jobs : {3u, 15u}) {
-    for (const size_t pieceSize : {size_t{3}, size_t{17}, size_t{256}, size_t{4096}, kPieceSize}) {
-      ExpectSameRun(want, RunBoard(board, ScanSettings{jobs, pieceSize}),
-                    name + ", " + std::to_string(jobs) + " threads, pieces of " + std::to_string(pieceSize));
+    for (const Cut cut : {Cut{3, 1}, Cut{17, 5}, Cut{256, 7}, Cut{256, 4096}, Cut{4096, 100}, Cut{kPieceSize, 333},
+                          Cut{kPieceSize, kChunkSize}}) {
+      ExpectSameRun(want, RunBoard(board, ScanSettings{jobs, cut.piece, cut.chunk}),
+                    name + ", " + std::to_string(jobs) + " threads, pieces of " + std::to_string(cut.piece) +
+                        " read " + std::to_string(cut.chunk) + " at a time");
     }
   }
 }
@@ -136,7 +143,7 @@ TEST(ParallelScan, AFailureToOpenALaterLogWaitsForTheLogsBeforeIt) {
                                                  DownloadLine("Zmodem", "-2147483000"), SeparatorLine()}));
   board.logs.emplace_back("ACTIVITY.7", DosText({ConnectLine("14400"), DownloadLine("Zmodem", "100")}));
   board.refusedOpen = "ACTIVITY.7";
-  const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize});
+  const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize, kChunkSize});
   EXPECT_EQ(want.status, 3);
   ExpectParallelMatchesSequence(board, "overflow before a refused open");
 }
@@ -168,10 +175,10 @@ TEST(ParallelScan, AnOverflowJustAfterAPieceBoundaryFailsAtTheSameDownload) {
     }
     return std::make_pair(failure, mp.screen.TextAt(12, 24, 40));
   };
-  const auto want = run(ScanSettings{1, kPieceSize});
+  const auto want = run(ScanSettings{1, kPieceSize, kChunkSize});
   EXPECT_EQ(want.first, failure::kOverflow);
   for (const size_t pieceSize : {size_t{100}, size_t{777}, size_t{2000}, size_t{4096}}) {
-    EXPECT_EQ(run(ScanSettings{4, pieceSize}), want) << "pieces of " << pieceSize;
+    EXPECT_EQ(run(ScanSettings{4, pieceSize, 64}), want) << "pieces of " << pieceSize;
   }
 }
 

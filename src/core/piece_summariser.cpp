@@ -1,0 +1,94 @@
+#include "core/piece_summariser.h"
+
+#include "core/runtime_failure.h"
+
+namespace baudstat {
+
+namespace {
+constexpr std::string_view kSeparator = "------";
+constexpr std::string_view kDownload = "downloaded from";
+const std::string kNoDateTaken(9, '\x01');  // as SummarisePiece marks it
+
+bool IsSeparatorLine(std::string_view line) {
+  return line.starts_with(kSeparator) && line.find(kDownload) == std::string_view::npos;
+}
+}  // namespace
+
+PieceSummariser::PieceSummariser(const DateRange* auditRange, size_t keptPrefix)
+    : auditRange_(auditRange), keptPrefix_(keptPrefix) {
+  summary_.audited = auditRange != nullptr;
+  summary_.body.LastDate = kNoDateTaken;
+}
+
+void PieceSummariser::Feed(std::string_view bytes, bool last) {
+  std::string joined;
+  std::string_view data = bytes;
+  if (!carry_.empty()) {
+    joined = std::move(carry_);
+    joined.append(bytes);
+    data = joined;
+  }
+  const size_t used = inBody_ ? FeedBody(data, last) : FeedPrefix(data, last);
+  carry_.assign(data.substr(used));
+  if (last) summary_.bodyTookDate = summary_.body.LastDate != kNoDateTaken;
+}
+
+void PieceSummariser::KeepPrefix(std::string_view bytes) {
+  summary_.prefixLength += bytes.size();
+  if (!prefixKept_) return;
+  if (prefix_.size() + bytes.size() > keptPrefix_) {
+    prefixKept_ = false;
+    prefix_.clear();
+    return;
+  }
+  prefix_.append(bytes);
+}
+
+// Line by line until the first separator line has ended; returns the bytes
+// used, the rest waiting for more.
+size_t PieceSummariser::FeedPrefix(std::string_view data, bool last) {
+  size_t pos = 0;
+  while (pos < data.size()) {
+    const size_t end = data.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
+      if (!last) return pos;
+      KeepPrefix(data.substr(pos));  // a last line without its end
+      return data.size();
+    }
+    // A CR at the end of what is here may yet be followed by its LF.
+    if (data[end] == '\r' && end + 1 == data.size() && !last) return pos;
+    size_t next = end + 1;
+    if (data[end] == '\r' && next < data.size() && data[next] == '\n') ++next;
+    KeepPrefix(data.substr(pos, next - pos));
+    const bool separator = IsSeparatorLine(data.substr(pos, end - pos));
+    pos = next;
+    if (separator) {
+      inBody_ = true;
+      return pos + FeedBody(data.substr(pos), last);
+    }
+  }
+  return pos;
+}
+
+// Whole lines to the rules; a line not yet ended waits for more.
+size_t PieceSummariser::FeedBody(std::string_view data, bool last) {
+  size_t cut = data.size();
+  if (!last) {
+    const size_t end = data.find_last_of("\r\n");
+    cut = end == std::string_view::npos ? 0 : end + 1;
+  }
+  if (cut == 0) return 0;
+  summary_.hasBody = true;
+  if (summary_.bodyFailed) return cut;  // the rest cannot be placed either
+  const ScanRules rules = summary_.audited ? ScanRules(summary_.body, summary_.endCall,
+                                                       AuditScan{&summary_.audit, &summary_.endOther, auditRange_})
+                                           : ScanRules(summary_.body, summary_.endCall);
+  try {
+    rules.Read(data.substr(0, cut));
+  } catch (const RuntimeFailure&) {
+    summary_.bodyFailed = true;
+  }
+  return cut;
+}
+
+}  // namespace baudstat

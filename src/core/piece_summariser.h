@@ -1,0 +1,43 @@
+#pragma once
+// Makes a piece's summary from its text fed in chunks, as it is read, so
+// that each chunk is read by the rules while it is still in the cache: the
+// same summary SummarisePiece gives for the whole text at once.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/piece_summary.h"
+
+namespace baudstat {
+
+class PieceSummariser {
+ public:
+  // The body is read with the audit beside the rules when `auditRange` is
+  // given; at most `keptPrefix` bytes of the prefix are kept.
+  PieceSummariser(const DateRange* auditRange, size_t keptPrefix);
+
+  // The next bytes of the piece's text; `last` with its final bytes.
+  void Feed(std::string_view bytes, bool last);
+
+  const PieceSummary& summary() const { return summary_; }
+  // The prefix's bytes, when it was no longer than the bytes kept.
+  bool PrefixKept() const { return prefixKept_; }
+  const std::string& prefix() const { return prefix_; }
+  // The bytes held back because their line has not ended yet.
+  size_t Pending() const { return carry_.size(); }
+
+ private:
+  size_t FeedPrefix(std::string_view data, bool last);
+  size_t FeedBody(std::string_view data, bool last);
+  void KeepPrefix(std::string_view bytes);
+
+  const DateRange* auditRange_;
+  size_t keptPrefix_;
+  PieceSummary summary_;
+  std::string prefix_;
+  bool prefixKept_ = true;
+  bool inBody_ = false;
+  std::string carry_;
+};
+
+}  // namespace baudstat
