@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,16 @@ bool NoSuchDirectory(HostError error) {
   return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP;
 }
 
+// A listing that failed because this user may not read the directory,
+// while its entries may still be reached by name (a directory of mode 711).
+bool MayNotList(HostError error) { return error == EACCES || error == EPERM; }
+
+// A last component without wildcards names one entry.
+bool IsOneName(std::string_view pattern) { return pattern.find_first_of("*?") == std::string_view::npos; }
+
+// The directory a listing is made of: the current one for a bare name.
+std::string ListedDirectory(const std::string& directory) { return directory.empty() ? "." : directory; }
+
 // Dot-files are the host's hidden files, and like DOS's hidden files they are
 // found only when the search asks for hidden (or system) files. Devices,
 // FIFOs and sockets are never found: no search attribute selects them.
@@ -76,14 +87,22 @@ bool DirectoryExists(FileSystem& files, const std::string& path) {
   return directory.empty() || (files.Kind(directory, kind) == 0 && kind == EntryKind::kDirectory);
 }
 
-// Find-first: whether any entry matches the candidate's last component.
+// Find-first: whether any entry matches the candidate's last component. A
+// name without wildcards is looked up by its exact letters first, which
+// needs no right to list the directory; the listing finds it in another
+// case.
 bool FindFirst(FileSystem& files, const std::string& candidate, int16_t attributes) {
   std::string directory;
   std::string pattern;
   SplitPath(candidate, directory, pattern);
   if (pattern.empty()) return false;
+  EntryKind kind = EntryKind::kFile;
+  if (IsOneName(pattern) && files.Kind(candidate, kind) == 0 &&
+      Selected(DirEntry{pattern, kind, pattern.front() == '.'}, attributes)) {
+    return true;
+  }
   std::vector<DirEntry> entries;
-  if (files.ListDirectory(directory.empty() ? "." : directory, entries) != 0) return false;
+  if (files.ListDirectory(ListedDirectory(directory), entries) != 0) return false;
   for (const DirEntry& entry : entries) {
     if (MatchesDosPattern(pattern, entry.name) && Selected(entry, attributes)) return true;
   }
@@ -115,8 +134,43 @@ struct FileServices::Handles {
   }
 };
 
+// The listings FileCount has made, kept for the rest of the run and keyed
+// by the directory as it was named (a relative one is taken from the
+// current directory, which a run never changes). `baudstat ALL` asks for up
+// to 250 logs in one directory, most of them missing: among many other
+// files, listing the directory once for each would cost seconds. A listing
+// only finds a name in another case, or what a wildcard matches; a name's
+// exact letters are looked up afresh each time. A kept listing therefore
+// answers for the directory as it was when first listed, which is all the
+// run needs: the one file the run writes, its report (through TextFiles),
+// comes after the last count and is never counted, so no listing is
+// dropped. A failed listing is kept too: the directory answers alike all
+// run long.
+struct FileServices::Listings {
+  struct Listing {
+    HostError error = 0;
+    std::vector<std::string> spellings;  // the entries' DOS spellings, sorted
+  };
+  std::map<std::string, Listing> byDirectory;
+
+  const Listing& Of(FileSystem& files, const std::string& directory) {
+    const auto [found, isNew] = byDirectory.try_emplace(directory);
+    Listing& listing = found->second;
+    if (!isNew) return listing;
+    std::vector<DirEntry> entries;
+    listing.error = files.ListDirectory(directory, entries);
+    listing.spellings.reserve(entries.size());
+    for (const DirEntry& entry : entries) listing.spellings.push_back(DosSpelling(entry.name));
+    std::sort(listing.spellings.begin(), listing.spellings.end());
+    return listing;
+  }
+};
+
 FileServices::FileServices(FileSystem& files, const Environment& environment)
-    : files_(files), environment_(environment), handles_(std::make_unique<Handles>()) {}
+    : files_(files),
+      environment_(environment),
+      handles_(std::make_unique<Handles>()),
+      listings_(std::make_unique<Listings>()) {}
 
 FileServices::~FileServices() { CloseHandles(); }
 
@@ -126,24 +180,34 @@ int16_t FileServices::FileCount(std::string_view specification) {
   std::string pattern;
   const std::string path(specification);
   SplitPath(path, directory, pattern);
+  if (pattern.empty()) return 0;
   // A name without wildcards names one entry, as it did on DOS; found under
   // its exact letters it needs no listing of the whole directory.
-  const bool oneName = pattern.find_first_of("*?") == std::string::npos;
-  EntryKind kind = EntryKind::kFile;
-  if (oneName && !pattern.empty() && files_.Kind(path, kind) == 0) return 1;
-  int64_t matches = 0;
-  if (!pattern.empty()) {
-    std::vector<DirEntry> entries;
-    const HostError error = files_.ListDirectory(directory.empty() ? "." : directory, entries);
-    // No guard here: a failing drive is a run-time failure, a missing
-    // directory only an empty count.
-    if (error != 0 && !NoSuchDirectory(error)) throw RuntimeFailure(FailureNumberForErrno(error));
-    for (const DirEntry& entry : entries) {
-      if (MatchesDosPattern(pattern, entry.name)) ++matches;
-    }
+  const bool oneName = IsOneName(pattern);
+  bool exactMissing = false;
+  if (oneName) {
+    EntryKind kind = EntryKind::kFile;
+    const HostError lookup = files_.Kind(path, kind);
+    if (lookup == 0) return 1;
+    exactMissing = lookup == ENOENT;
+  }
+
+  const Listings::Listing& listing = listings_->Of(files_, ListedDirectory(directory));
+  if (listing.error != 0) {
+    // No guard here: a failing drive is a run-time failure; a missing
+    // directory is an empty count, and so is a directory searched for one
+    // name that it does not hold under its exact letters but may not list
+    // for another case.
+    const bool searched = exactMissing && MayNotList(listing.error);
+    if (NoSuchDirectory(listing.error) || searched) return 0;
+    throw RuntimeFailure(FailureNumberForErrno(listing.error));
   }
   // Names that differ only in case are one name to DOS.
-  if (oneName && matches > 1) matches = 1;
+  const std::vector<std::string>& spellings = listing.spellings;
+  if (oneName) return std::binary_search(spellings.begin(), spellings.end(), DosSpelling(pattern)) ? 1 : 0;
+  const auto matches = std::count_if(spellings.begin(), spellings.end(), [&pattern](const std::string& spelling) {
+    return MatchesDosPattern(pattern, spelling);
+  });
   return ToInt16(matches);
 }
 
@@ -175,17 +239,16 @@ SearchAnswer FileServices::PathSearch(std::string_view name, int16_t attributes)
   if (!environment_.path.has_value()) return notFound;
 
   // The host writes PATH with its own separator and its directories with
-  // '/', where DOS had ';' and '\'. An empty entry ends the search, as it
-  // did under DOS: what follows it is never looked at.
+  // '/', where DOS had ';' and '\'. An empty entry is the host's name for
+  // the current directory, searched above already: the search passes over
+  // it and goes on.
   const std::string& value = *environment_.path;
   size_t start = 0;
   for (;;) {
     size_t end = value.find(environment_.pathSeparator, start);
     if (end == std::string::npos) end = value.size();
     const std::string entry = value.substr(start, end - start);
-    if (entry.empty()) return notFound;
-    const std::string candidate = entry.back() == '/' ? entry + bare : entry + '/' + bare;
-    if (FindFirst(files_, candidate, attributes)) return {entry, ecode::kSuccess};
+    if (!entry.empty() && FindFirst(files_, JoinPath(entry, bare), attributes)) return {entry, ecode::kSuccess};
     if (end == value.size()) return notFound;
     start = end + 1;
   }

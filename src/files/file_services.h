@@ -85,8 +85,12 @@ class FileServices {
   FileServices& operator=(const FileServices&) = delete;
 
   // Number of directory entries (files, hidden files, directories) that match
-  // the file pattern, which may name a directory and hold * and ?.
-  // A device error while searching is a RuntimeFailure.
+  // the file pattern, which may name a directory and hold * and ?. A name
+  // without wildcards counts at most 1: its exact letters are looked up
+  // first, then the directory's listing is searched for another case. A
+  // directory that may be entered but not listed therefore counts such a
+  // name by its exact letters alone; a pattern with wildcards needs the
+  // listing. A device error while searching is a RuntimeFailure.
   int16_t FileCount(std::string_view specification);
   // Operation 1 on drive 0 or the host's drive: the current directory.
   DirectoryAnswer DirectoryOp(int operation, int16_t drive);
@@ -107,9 +111,11 @@ class FileServices {
 
  private:
   struct Handles;
+  struct Listings;
   FileSystem& files_;
   const Environment& environment_;
   std::unique_ptr<Handles> handles_;
+  std::unique_ptr<Listings> listings_;
 };
 
 }  // namespace baudstat

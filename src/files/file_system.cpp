@@ -43,6 +43,12 @@ bool SameDosName(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string DosSpelling(std::string_view name) {
+  std::string spelling(name);
+  for (char& c : spelling) c = FoldCase(c);
+  return spelling;
+}
+
 bool MatchesDosPattern(std::string_view pattern, std::string_view name) {
   if (GlobMatches(pattern, name)) return true;
   // To DOS a name without a dot has an empty extension, which ".*" matches:

@@ -83,6 +83,9 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view name);
 // Whether two names are the same to DOS: equal but for the case of ASCII
 // letters.
 bool SameDosName(std::string_view a, std::string_view b);
+// The name as DOS compares it: its ASCII letters in upper case. Two names
+// are the same to DOS when their spellings are equal.
+std::string DosSpelling(std::string_view name);
 
 // Splits a path into its directory ("" for a bare name, "/" for the root)
 // and its last component.

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "doubles/faulty_file_system.h"
 #include "doubles/memory_file_system.h"
@@ -18,6 +20,16 @@ namespace baudstat {
 namespace {
 
 std::string WithNul(const std::string& text) { return text + '\0'; }
+
+// The in-memory files, counting the listings made of each directory.
+class ListingCounter : public MemoryFileSystem {
+ public:
+  HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) override {
+    ++listings[directory];
+    return MemoryFileSystem::ListDirectory(directory, entries);
+  }
+  std::map<std::string, int> listings;
+};
 
 // A board in /bbs, the current directory, with its logs and the
 // configuration in /wildcat.
@@ -62,7 +74,7 @@ class FileServicesTest : public ::testing::Test {
     return result;
   }
 
-  MemoryFileSystem inner;
+  ListingCounter inner;
   FaultyFileSystem files{inner};
   Environment environment;
   FileServices services{files, environment};
@@ -125,6 +137,80 @@ TEST_F(FileServicesTest, ExactNameIsFoundWithoutListingTheDirectory) {
   EXPECT_EQ(Count("ACTIVITY.1"), 1);
   // Any other spelling needs the listing, and so meets the failure.
   EXPECT_THROW(services.FileCount("activity.1"), RuntimeFailure);
+}
+
+// A directory that may be entered but not listed (EACCES, EPERM) still
+// answers for a name by its exact letters, and a name it does not hold so
+// counts 0; a wildcard needs the listing, and a failing drive fails the run
+// whatever the name.
+struct ListingFailureCase {
+  const char* name;
+  HostError error;
+  const char* specification;
+  int16_t expected;
+  int failureNumber;  // 0: no failure
+};
+
+class FileCountListingFailures : public FileServicesTest,
+                                 public ::testing::WithParamInterface<ListingFailureCase> {};
+
+TEST_P(FileCountListingFailures, CountByTheExactNameOrFail) {
+  const ListingFailureCase& c = GetParam();
+  files.FailListing(c.error);
+  try {
+    EXPECT_EQ(Count(c.specification), c.expected);
+    EXPECT_EQ(c.failureNumber, 0) << "no failure raised";
+  } catch (const RuntimeFailure& failed) {
+    EXPECT_EQ(failed.number, c.failureNumber);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, FileCountListingFailures,
+    ::testing::Values(ListingFailureCase{"ExactNamePresent", EACCES, "ACTIVITY.1", 1, 0},
+                      ListingFailureCase{"ExactDirectoryPresent", EACCES, "ACTIVITY.5", 1, 0},
+                      ListingFailureCase{"NameMissing", EACCES, "ACTIVITY.3", 0, 0},
+                      ListingFailureCase{"NameInAnotherDirectoryMissing", EACCES, "logs/ACTIVITY.3", 0, 0},
+                      ListingFailureCase{"OtherCaseNotFound", EACCES, "ACTIVITY.2", 0, 0},
+                      ListingFailureCase{"NotPermittedNameMissing", EPERM, "ACTIVITY.3", 0, 0},
+                      ListingFailureCase{"WildcardNeedsTheListing", EACCES, "ACTIVITY.*", 0,
+                                         failure::kPermissionDenied},
+                      ListingFailureCase{"DeviceErrorNameMissing", EIO, "ACTIVITY.3", 0, failure::kDeviceIo},
+                      ListingFailureCase{"NoMediumNameMissing", ENOMEDIUM, "ACTIVITY.3", 0, failure::kDiskNotReady},
+                      ListingFailureCase{"DeviceErrorExactNamePresent", EIO, "ACTIVITY.1", 1, 0}),
+    CaseName());
+
+// `baudstat ALL` asks for 250 logs, most of them missing: the directory is
+// listed once for them all, and each directory once for itself.
+TEST_F(FileServicesTest, ADirectoryIsListedOnceForAllItsNames) {
+  std::vector<int> found;
+  std::vector<int> foundByFullPath;
+  for (int node = 1; node <= 250; ++node) {
+    const std::string extension = std::to_string(node);
+    if (Count("ACTIVITY." + extension) == 1) found.push_back(node);
+    if (Count("/bbs/activity." + extension) == 1) foundByFullPath.push_back(node);
+  }
+  EXPECT_EQ(found, (std::vector<int>{1, 2, 5, 10}));
+  EXPECT_EQ(foundByFullPath, found);
+  EXPECT_EQ(Count("ACTIVITY.*"), 5);
+  EXPECT_EQ(Count("logs/ACTIVITY.3"), 0);
+  EXPECT_EQ(inner.listings, (std::map<std::string, int>{{".", 1}, {"/bbs", 1}, {"logs", 1}}));
+}
+
+// The kept listing only finds other cases and wildcard matches: a name is
+// looked up by its exact letters afresh every time.
+TEST_F(FileServicesTest, ANameMadeAfterItsDirectoryWasListedIsFound) {
+  EXPECT_EQ(Count("ACTIVITY.3"), 0);
+  inner.AddFile("/bbs/ACTIVITY.3", "");
+  EXPECT_EQ(Count("ACTIVITY.3"), 1);
+  EXPECT_EQ(inner.listings["."], 1);
+}
+
+// A failed listing is kept too: the directory answers alike all run long.
+TEST_F(FileServicesTest, AListingThatFailedIsNotTriedAgain) {
+  files.FailListing(EACCES);
+  for (int node = 3; node <= 250; ++node) EXPECT_EQ(Count("ACTIVITY." + std::to_string(node)), node == 5 ? 1 : 0);
+  EXPECT_EQ(files.FaultsGiven(), 1);
 }
 
 struct DeviceFailureCase {
@@ -242,8 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"missing entries move on", "/nowhere:/bbs/ACTIVITY.1:/wildcat", ecode::kSuccess, "/wildcat"},
         PathCase{"relative entry as written", "../wildcat", ecode::kSuccess, "../wildcat"},
         PathCase{"found before a trailing empty entry", "/wildcat:", ecode::kSuccess, "/wildcat"},
-        PathCase{"empty entry ends the search", "/usr/dos::/wildcat", ecode::kFileNotFound, ""},
-        PathCase{"leading empty entry", ":/wildcat", ecode::kFileNotFound, ""},
+        PathCase{"empty entry passed over", "/usr/dos::/wildcat", ecode::kSuccess, "/wildcat"},
+        PathCase{"leading empty entry passed over", ":/wildcat", ecode::kSuccess, "/wildcat"},
+        PathCase{"only empty entries", "::", ecode::kFileNotFound, ""},
         PathCase{"not on the path", "/usr/dos", ecode::kFileNotFound, ""},
         PathCase{"empty path", "", ecode::kFileNotFound, ""},
         PathCase{"no path", std::nullopt, ecode::kFileNotFound, ""},
@@ -286,6 +373,53 @@ INSTANTIATE_TEST_SUITE_P(Attributes, PathSearchAttributes,
                                            AttributeCase{"hidden asked for", ".ACTIVITY.6", 0x02, ecode::kSuccess},
                                            AttributeCase{"FIFO", "ACTIVITY.PIPE", 0x16, ecode::kFileNotFound},
                                            AttributeCase{"empty name", "", 0, ecode::kFileNotFound}));
+
+// Directories along PATH that may be entered but not listed: a name there
+// is found by its exact letters, among the entries the attributes select.
+struct UnlistedPathCase {
+  const char* name;
+  const char* path;
+  const char* searched;
+  int16_t attributes;
+  int16_t eCode;
+  const char* answer;
+};
+
+class PathSearchUnlisted : public FileServicesTest, public ::testing::WithParamInterface<UnlistedPathCase> {
+ protected:
+  void SetUp() override {
+    FileServicesTest::SetUp();
+    inner.AddFile("/etc/wc/MAKEWILD.DAT", "");
+    inner.AddFile("/etc/wc/.HIDDEN", "");
+    inner.AddDirectory("/etc/wc/FOLDER");
+    inner.AddOther("/etc/wc/PIPE");
+    files.FailListing(EACCES);
+  }
+};
+
+TEST_P(PathSearchUnlisted, FindsTheExactName) {
+  const UnlistedPathCase& c = GetParam();
+  environment.path = c.path;
+  const auto [directory, eCode] = services.PathSearch(c.searched, c.attributes);
+  EXPECT_EQ(eCode, c.eCode);
+  EXPECT_EQ(directory, c.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathSearchUnlisted,
+    ::testing::Values(
+        UnlistedPathCase{"ExactName", "/usr/dos:/etc/wc", "MAKEWILD.DAT", 0, ecode::kSuccess, "/etc/wc"},
+        UnlistedPathCase{"OtherCaseNeedsTheListing", "/etc/wc", "makewild.dat", 0, ecode::kFileNotFound, ""},
+        UnlistedPathCase{"OtherCaseFoundFurtherOn", "/wildcat:/etc/wc", "MAKEWILD.DAT", 0, ecode::kSuccess,
+                         "/etc/wc"},
+        UnlistedPathCase{"InTheCurrentDirectory", "/etc/wc", "ACTIVITY.1", 0, ecode::kSuccess, ""},
+        UnlistedPathCase{"HiddenNotAskedFor", "/etc/wc", ".HIDDEN", 0, ecode::kFileNotFound, ""},
+        UnlistedPathCase{"HiddenAskedFor", "/etc/wc", ".HIDDEN", 0x02, ecode::kSuccess, "/etc/wc"},
+        UnlistedPathCase{"DirectoryNotAskedFor", "/etc/wc", "FOLDER", 0, ecode::kFileNotFound, ""},
+        UnlistedPathCase{"DirectoryAskedFor", "/etc/wc", "FOLDER", 0x10, ecode::kSuccess, "/etc/wc"},
+        UnlistedPathCase{"FifoNeverFound", "/etc/wc", "PIPE", 0x16, ecode::kFileNotFound, ""},
+        UnlistedPathCase{"WildcardNeedsTheListing", "/etc/wc", "MAKEWILD.*", 0, ecode::kFileNotFound, ""}),
+    CaseName());
 
 TEST_F(FileServicesTest, PathSearchSkipsADirectoryOfTheNameAlongThePath) {
   inner.AddDirectory("/usr/dos/MAKEWILD.DAT");

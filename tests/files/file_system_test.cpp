@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "doubles/memory_file_system.h"
 
 namespace baudstat {
@@ -55,6 +57,14 @@ TEST(SameDosNameTest, FoldsOnlyAsciiLetters) {
   EXPECT_FALSE(SameDosName("MAKEWILD.DAT", "MAKEWILD.DA"));
   EXPECT_FALSE(SameDosName("[", "{"));
   EXPECT_FALSE(SameDosName("ACTIVITY.*", "ACTIVITY.7"));  // no wildcards here
+}
+
+TEST(DosSpellingTest, UpperCasesOnlyAsciiLetters) {
+  EXPECT_EQ(DosSpelling("MakeWild.Dat"), "MAKEWILD.DAT");
+  EXPECT_EQ(DosSpelling("activity.7"), "ACTIVITY.7");
+  EXPECT_EQ(DosSpelling("{`az}~\x82\xe9"), "{`AZ}~\x82\xe9");
+  EXPECT_EQ(DosSpelling(std::string("a\0b", 3)), std::string("A\0B", 3));
+  EXPECT_EQ(DosSpelling(""), "");
 }
 
 struct SplitCase {

@@ -76,11 +76,17 @@ TEST_F(HostFileServicesTest, FindsAndReadsTheConfigurationAlongThePath) {
   EXPECT_EQ(files.OpenCount(), 0);
 }
 
-TEST_F(HostFileServicesTest, AnEmptyEntryHidesTheRestOfThePath) {
-  environment.path = temp / "bin" + "::" + temp / "wc";
-  const SearchAnswer search = services.PathSearch("MAKEWILD.DAT", 0);
-  EXPECT_EQ(search.ECode, ecode::kFileNotFound);
-  EXPECT_EQ(search.directory, "");
+// On the host an empty entry names the current directory, which was
+// searched first: the search goes on past it.
+TEST_F(HostFileServicesTest, AnEmptyEntryIsPassedOver) {
+  for (const std::string& path : {temp / "bin" + "::" + temp / "wc", ":" + temp / "wc", temp / "wc" + ":"}) {
+    environment.path = path;
+    const SearchAnswer search = services.PathSearch("MAKEWILD.DAT", 0);
+    EXPECT_EQ(search.ECode, ecode::kSuccess) << path;
+    EXPECT_EQ(search.directory, temp / "wc") << path;
+  }
+  environment.path = "::";
+  EXPECT_EQ(services.PathSearch("MAKEWILD.DAT", 0).ECode, ecode::kFileNotFound);
 }
 
 TEST_F(HostFileServicesTest, OpeningAFifoOrADirectoryIsRefusedAtOnce) {

@@ -212,11 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"RelativeEntryFromCurrentDirectory", "wc", "/bbs/wc/MAKEWILD.DAT", "RELATIVE"}),
     CaseName{});
 
-TEST_F(ConfigReader, EmptyPathEntryEndsTheSearch) {
+TEST_F(ConfigReader, EmptyPathEntryIsPassedOver) {
   mp.files.AddFile("/opt/wc/MAKEWILD.DAT", MakeConfig({}));
   mp.platform.environment.path = "/usr/bin::/opt/wc";
-  EXPECT_EQ(run.Read(), 3);
-  EXPECT_EQ(run.program.console.failure.ECode, 258);
+  EXPECT_EQ(run.Read(), 0);
+  EXPECT_EQ(config.ConfigPath, "/opt/wc/MAKEWILD.DAT");
 }
 
 TEST_F(ConfigReader, RootAsCurrentDirectory) {
