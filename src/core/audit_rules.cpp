@@ -4,21 +4,22 @@
 #include <limits>
 #include <string>
 
+#include "core/log_markers.h"
 #include "core/number_value.h"
 #include "core/runtime_failure.h"
 
 namespace baudstat {
 
 namespace {
-constexpr std::string_view kConnect = "bps on";
-constexpr std::string_view kAt = " at ";
-constexpr std::string_view kDownload = "downloaded from";
-constexpr std::string_view kVia = " via ";
-constexpr std::string_view kCps = "(CPS = ";
-constexpr std::string_view kSeparator = "------";
-constexpr size_t kDateOffset = 12;  // from the start of "bps on"
-constexpr size_t kDateLength = 8;
-constexpr size_t kSpeedLength = 6;
+constexpr std::string_view kConnect = markers::kConnect;
+constexpr std::string_view kAt = markers::kAt;
+constexpr std::string_view kDownload = markers::kDownload;
+constexpr std::string_view kVia = markers::kVia;
+constexpr std::string_view kCps = markers::kCps;
+constexpr std::string_view kSeparator = markers::kSeparator;
+using markers::kDateLength;
+using markers::kDateOffset;
+using markers::kSpeedLength;
 constexpr auto npos = std::string_view::npos;
 
 std::string_view Piece(std::string_view line, size_t start, size_t length = npos) {

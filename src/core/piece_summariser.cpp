@@ -1,12 +1,13 @@
 #include "core/piece_summariser.h"
 
+#include "core/log_markers.h"
 #include "core/runtime_failure.h"
 
 namespace baudstat {
 
 namespace {
-constexpr std::string_view kSeparator = "------";
-constexpr std::string_view kDownload = "downloaded from";
+constexpr std::string_view kSeparator = markers::kSeparator;
+constexpr std::string_view kDownload = markers::kDownload;
 const std::string kNoDateTaken(9, '\x01');  // as SummarisePiece marks it
 
 bool IsSeparatorLine(std::string_view line) {

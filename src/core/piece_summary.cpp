@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/log_markers.h"
 #include "core/log_text_scan.h"
 #include "core/runtime_failure.h"
 
@@ -58,8 +59,8 @@ bool MapSlots(const TransferTallies& body, const TransferTallies& tallies, std::
 }  // namespace
 
 size_t PrefixLengthOf(std::string_view text) {
-  constexpr std::string_view kSeparator = "------";
-  constexpr std::string_view kDownload = "downloaded from";
+  constexpr std::string_view kSeparator = markers::kSeparator;
+  constexpr std::string_view kDownload = markers::kDownload;
   for (size_t start = 0; start < text.size();) {
     bool ended = false;
     const size_t next = PastLineEnd(text, start, ended);
