@@ -66,9 +66,16 @@ bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) 
   const size_t at = line.find(kAt);
   if (at == npos) return false;
   const std::string_view date = Piece(line, connect + kDateOffset, kDateLength);
-  if (range.IsSet() && !AdmitsLogDate(range, date)) return false;
+  const std::string_view speedText = Piece(line, at + kAt.size(), kSpeedLength);
+  if (range.IsSet() && !AdmitsLogDate(range, date)) {
+    // It opens no call, but a call at a known speed began all the same: one
+    // at another speed before it is over.
+    int32_t speed = 0;
+    if (NearestFits(NumberValue(speedText), speed) && SpeedIndexOf(speed) >= 0) state.other.open = false;
+    return false;
+  }
   TakeDate(state.tallies, date);
-  const int32_t speed = Nearest(NumberValue(Piece(line, at + kAt.size(), kSpeedLength)));
+  const int32_t speed = Nearest(NumberValue(speedText));
   const int index = SpeedIndexOf(speed);
   if (index < 0) {
     if (speed > 0 && !state.other.open) state.other = OtherCall{true, speed};

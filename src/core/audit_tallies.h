@@ -38,7 +38,8 @@ struct AuditTallies {
 
 // A call at a speed outside the table: opened, when no call is open, by a
 // connect line whose speed reads as a positive whole number outside it; it
-// ends at the next separator line or when a call at a known speed opens.
+// ends at the next separator line or when a call at a known speed begins
+// (with a date range, also one outside the range, which opens no call).
 struct OtherCall {
   bool open = false;
   int32_t bps = 0;

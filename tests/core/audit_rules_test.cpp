@@ -232,3 +232,23 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateRangeLine,
 
 }  // namespace
 }  // namespace baudstat
+
+namespace baudstat {
+namespace {
+
+TEST(AuditRules, ACallAtAKnownSpeedOutsideTheRangeEndsACallAtAnotherSpeed) {
+  DateRange range;
+  range.until = CalendarDate{1996, 3, 31};
+  Audited run;
+  for (const std::string& line : {testing::ConnectLine("57600", "03/02/96"), testing::DownloadLine("Zmodem", "5000"),
+                                  testing::ConnectLine("14400", "04/20/96"), testing::DownloadLine("Zmodem", "1600")}) {
+    ReadAuditLine(line, range, run.State());
+  }
+  EXPECT_EQ(run.audit.OtherSpeedDownloads(), 1);
+  EXPECT_EQ(run.audit.notCounted[static_cast<size_t>(NotCountedReason::kOutsideCall)], 1);
+  EXPECT_FALSE(run.other.open);
+  EXPECT_EQ(run.tallies.LastDate, "03/02/96");
+}
+
+}  // namespace
+}  // namespace baudstat
