@@ -5,7 +5,8 @@
 //
 // A run that fails is fine (status 1 to 3 with its reason); a crash, an
 // exception escaping the run, a status outside 0 to 3, a failed run without
-// a reason, or a result that differs from a plain reference is not.
+// a reason, or a result that differs from a plain reference is not; nor is
+// a scan on threads that leaves anything other than the scan in sequence.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run/baudstat.h"
@@ -104,20 +106,29 @@ inline std::string SmallLog() {
          std::string(60, '-') + "\r\n";
 }
 
+// A board in /bbs: its configuration, its logs (name and bytes) and the
+// command line that chooses among them.
+struct FuzzBoard {
+  std::string config;
+  std::vector<std::pair<std::string, std::string>> logs;
+  std::string commandLine = "7";
+};
+
 struct BoardRun {
   MemoryPlatform mp;
   std::unique_ptr<Baudstat> program;
   int status = -1;
 };
 
-// Runs the program to its end on an in-memory board in /bbs.
-inline std::string RunBoard(BoardRun& run, const std::string& config, const std::vector<std::string>& logNames,
-                            const std::string& log) {
+// Runs the program to its end on the board, its logs scanned as `settings`
+// says (in sequence unless told otherwise).
+inline std::string RunBoard(BoardRun& run, const FuzzBoard& board, const ScanSettings& settings = {}) {
   run.mp.files.SetCurrentDirectory("/bbs");
-  run.mp.files.AddFile("/bbs/MAKEWILD.DAT", config);
-  for (const auto& name : logNames) run.mp.files.AddFile("/bbs/" + name, log);
-  run.mp.platform.environment.commandLine = "7";
+  run.mp.files.AddFile("/bbs/MAKEWILD.DAT", board.config);
+  for (const auto& [name, bytes] : board.logs) run.mp.files.AddFile("/bbs/" + name, bytes);
+  run.mp.platform.environment.commandLine = board.commandLine;
   run.program = std::make_unique<Baudstat>(run.mp.platform);
+  run.program->scanSettings = settings;
   try {
     run.status = run.program->Run();
   } catch (const std::exception& escaped) {
@@ -244,16 +255,54 @@ inline std::string CheckFastScan(const std::string& bytes) {
   return {};
 }
 
-// Arbitrary bytes as ACTIVITY.7 of a valid board: the whole run gives the
-// same tallies as the rules applied line by line, or the same failure.
-inline std::string CheckActivityLog(const std::string& bytes) {
-  const std::vector<std::string_view> lines = ReferenceLines(bytes);
-  if (std::string problem = CheckLineReader(bytes, lines); !problem.empty()) return problem;
-  if (std::string problem = CheckFastScan(bytes); !problem.empty()) return problem;
-  const ReferenceScan reference = ScanLines(lines);
+// Everything a finished run leaves that the scan on threads must leave the
+// same: the status and failure, the tallies, the report's bytes, the
+// diagnostic, and the whole screen (each cell's character and attribute,
+// and the cursor).
+struct RunOutcome {
+  int status = -1;
+  int errorNumber = 0;
+  TransferTallies tallies;
+  std::string report;
+  std::string diagnostic;
+  std::string screen;
+};
 
-  BoardRun run;
-  if (std::string problem = RunBoard(run, ValidConfig(), {"ACTIVITY.7"}, bytes); !problem.empty()) return problem;
+inline RunOutcome OutcomeOf(const BoardRun& run) {
+  RunOutcome outcome;
+  outcome.status = run.status;
+  outcome.errorNumber = run.program->console.failure.ErrorNumber;
+  outcome.tallies = run.program->record.tallies;
+  const std::string reportPath = "/bbs/" + run.program->record.reportName;
+  if (!run.program->record.reportName.empty() && run.mp.files.Exists(reportPath)) {
+    outcome.report = run.mp.files.Contents(reportPath);
+  }
+  outcome.diagnostic = run.program->console.failure.diagnostic;
+  const TextScreen& screen = run.mp.screen;
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    for (int column = 1; column <= screen.Columns(); ++column) {
+      outcome.screen += static_cast<char>(screen.At(row, column).character);
+      outcome.screen += static_cast<char>(screen.At(row, column).attribute);
+    }
+  }
+  outcome.screen += "cursor " + std::to_string(screen.CursorRow()) + "," + std::to_string(screen.CursorColumn());
+  return outcome;
+}
+
+inline std::string CompareOutcomes(const RunOutcome& got, const RunOutcome& want) {
+  if (got.status != want.status) {
+    return "status " + std::to_string(got.status) + " where the scan in sequence gave " + std::to_string(want.status);
+  }
+  if (got.errorNumber != want.errorNumber) return "the failure's number differs";
+  if (std::string problem = CompareTallies(got.tallies, want.tallies); !problem.empty()) return problem;
+  if (got.report != want.report) return "the report differs";
+  if (got.diagnostic != want.diagnostic) return "the diagnostic differs";
+  if (got.screen != want.screen) return "the screen differs";
+  return {};
+}
+
+// The run of one log against the rules applied line by line.
+inline std::string CompareWithReference(const BoardRun& run, const ReferenceScan& reference) {
   if (reference.failure != 0) {
     if (run.status != 3) return "a failure " + std::to_string(reference.failure) + " was not a failed run";
     if (run.program->console.failure.ErrorNumber != reference.failure) return "the run failed with another number";
@@ -262,6 +311,52 @@ inline std::string CheckActivityLog(const std::string& bytes) {
   if (run.status != 0) return "status " + std::to_string(run.status) + " for a log that reads cleanly";
   if (std::string problem = CompareTallies(run.program->record.tallies, reference.tallies); !problem.empty()) return problem;
   return CheckReport(run, true);
+}
+
+inline std::string CompareScan(const FuzzBoard& board, const ScanSettings& settings, const RunOutcome& want) {
+  BoardRun run;
+  std::string problem = RunBoard(run, board, settings);
+  if (problem.empty()) problem = CompareOutcomes(OutcomeOf(run), want);
+  if (problem.empty()) return {};
+  return problem + " (" + std::to_string(settings.jobs) + " threads, pieces of " + std::to_string(settings.pieceSize) +
+         " bytes read " + std::to_string(settings.chunkSize) + " at a time, command line " + board.commandLine + ")";
+}
+
+// The scan on threads gives what the scan in sequence gives, at piece sizes
+// that put the pieces' boundaries anywhere in a short input: on the board of
+// one log, and, for one input in four, on a board where the input is cut into
+// two logs, so that the call state, a Ctrl-Z or a failure crosses from one
+// log to the next. Pieces are at most about 64 to a log and the run of all
+// nodes is the dearest, so that an input costs a few milliseconds.
+inline std::string CheckParallelScans(const FuzzBoard& board, const std::string& bytes, const RunOutcome& want) {
+  const auto smallPiece = [&bytes](size_t spread) { return std::max(1 + bytes.size() % spread, bytes.size() / 64); };
+  for (const ScanSettings& settings :
+       {ScanSettings{2, smallPiece(61), 1 + bytes.size() % 29}, ScanSettings{3, 4096, 64}}) {
+    if (std::string problem = CompareScan(board, settings, want); !problem.empty()) return problem;
+  }
+  if (bytes.size() % 4 != 0) return {};
+  const size_t cut = bytes.size() / 2;
+  const FuzzBoard twoLogs{
+      board.config, {{"ACTIVITY.3", bytes.substr(0, cut)}, {"ACTIVITY.7", bytes.substr(cut)}}, "ALL"};
+  BoardRun inSequence;
+  if (std::string problem = RunBoard(inSequence, twoLogs); !problem.empty()) return problem + " (two logs)";
+  return CompareScan(twoLogs, ScanSettings{3, smallPiece(13), 5}, OutcomeOf(inSequence));
+}
+
+// Arbitrary bytes as ACTIVITY.7 of a valid board: the whole run gives the
+// same tallies as the rules applied line by line, or the same failure, and
+// the scan on threads gives the same run.
+inline std::string CheckActivityLog(const std::string& bytes) {
+  const std::vector<std::string_view> lines = ReferenceLines(bytes);
+  if (std::string problem = CheckLineReader(bytes, lines); !problem.empty()) return problem;
+  if (std::string problem = CheckFastScan(bytes); !problem.empty()) return problem;
+  const ReferenceScan reference = ScanLines(lines);
+
+  const FuzzBoard board{ValidConfig(), {{"ACTIVITY.7", bytes}}};
+  BoardRun run;
+  if (std::string problem = RunBoard(run, board); !problem.empty()) return problem;
+  if (std::string problem = CompareWithReference(run, reference); !problem.empty()) return problem;
+  return CheckParallelScans(board, bytes, OutcomeOf(run));
 }
 
 // ---------------------------------------------------------------- MAKEWILD.DAT
@@ -316,9 +411,8 @@ inline std::string CheckMakewild(const std::string& bytes) {
   const ConfigVerdict want = ReferenceConfig(bytes);
   BoardRun run;
   // Both spellings of the log, so either version finds it.
-  if (std::string problem = RunBoard(run, bytes, {"ACTIVITY.7", "ACTIVITY.007"}, SmallLog()); !problem.empty()) {
-    return problem;
-  }
+  const FuzzBoard board{bytes, {{"ACTIVITY.7", SmallLog()}, {"ACTIVITY.007", SmallLog()}}};
+  if (std::string problem = RunBoard(run, board); !problem.empty()) return problem;
   if (run.status != want.status) {
     return "status " + std::to_string(run.status) + ", expected " + std::to_string(want.status);
   }

@@ -1,0 +1,12 @@
+// Arbitrary bytes as the program's arguments, each ended by a NUL.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_checks.h"
+#include "run_options_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  baudstat::fuzz::Require(baudstat::fuzz::CheckRunOptions(std::string(reinterpret_cast<const char*>(data), size)));
+  return 0;
+}
