@@ -153,19 +153,14 @@ inline std::optional<int32_t> ReferenceJobs(const std::string& value) {
   return static_cast<int32_t>(jobs);
 }
 
-inline std::string CompareRefusal(const std::vector<std::string>& arguments, const ReferenceReading& want,
+inline std::string CompareRefusal(const ReferenceReading& want,
                                   const std::string& line) {
   if (want.information) return "a refusal where --help or --version was asked for";
   if (!want.anyOption) return "a refusal of arguments that hold no option";
   if (!line.starts_with("baudstat: ")) return "the refusal does not start with the program's name";
   if (!line.ends_with(kUsageEnding)) return "the refusal does not end with the usage";
-  // The problem may name an argument as given, line ends and all; nothing
-  // else in the line ends it.
-  bool argumentsEndLines = false;
-  for (const std::string& argument : arguments) {
-    argumentsEndLines = argumentsEndLines || argument.find_first_of("\r\n") != std::string::npos;
-  }
-  if (!argumentsEndLines && line.find_first_of("\r\n") != std::string::npos) return "the refusal is more than a line";
+  // An argument that names the problem shows its line ends escaped.
+  if (line.find_first_of("\r\n") != std::string::npos) return "the refusal is more than a line";
   return {};
 }
 
@@ -208,7 +203,7 @@ inline std::string CompareAcceptance(const ReferenceReading& want, const RunOpti
 inline std::string CheckRunOptionsReading(const std::vector<std::string>& arguments,
                                           const std::variant<RunOptions, OptionsError>& read) {
   const ReferenceReading want = ReadReference(arguments);
-  if (const auto* refused = std::get_if<OptionsError>(&read)) return CompareRefusal(arguments, want, refused->line);
+  if (const auto* refused = std::get_if<OptionsError>(&read)) return CompareRefusal(want, refused->line);
   return CompareAcceptance(want, std::get<RunOptions>(read));
 }
 

@@ -212,6 +212,24 @@ std::optional<std::string> RangeProblem(const DateRange& dates) {
 }
 }  // namespace
 
+namespace {
+// The problem names the arguments as given; a line end in one would break
+// the one line that tells it, so CR and LF are shown as \r and \n.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\n') {
+      line += "\\n";
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+}  // namespace
+
 std::variant<RunOptions, OptionsError> ReadRunOptions(const std::vector<std::string>& arguments) {
   if (arguments.size() == 1 && arguments.front() == "/?") return Information(RunRequest::kHelp);
   Reading reading;
@@ -230,7 +248,7 @@ std::variant<RunOptions, OptionsError> ReadRunOptions(const std::vector<std::str
   if (reading.information) return Information(*reading.information);
   Note(reading, SharedTarget(reading.options));
   Note(reading, RangeProblem(reading.options.dates));
-  if (reading.problem) return OptionsError{"baudstat: " + *reading.problem + "; usage: " + kSynopsis};
+  if (reading.problem) return OptionsError{"baudstat: " + OneLine(*reading.problem) + "; usage: " + kSynopsis};
   reading.options.nodeText = JoinWords(reading.nodeWords);
   return reading.options;
 }

@@ -250,3 +250,17 @@ TEST(HelpTextTest, ListsEveryOptionAndKeepsTheNodeChoicesAndStatuses) {
 
 }  // namespace
 }  // namespace baudstat
+
+namespace baudstat {
+namespace {
+
+TEST(RunOptionsRefusal, ShowsTheLineEndsOfAnArgumentEscapedSoItStaysOneLine) {
+  const auto read = ReadRunOptions({"--bogus\r\nx"});
+  const auto* refused = std::get_if<OptionsError>(&read);
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->line.find_first_of("\r\n"), std::string::npos);
+  EXPECT_NE(refused->line.find("--bogus\\r\\nx"), std::string::npos) << refused->line;
+}
+
+}  // namespace
+}  // namespace baudstat
