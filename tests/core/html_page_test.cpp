@@ -3,6 +3,8 @@
 // from the logs as text.
 #include "core/html_page.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,10 +14,12 @@
 
 #include "core/chart_series.h"
 #include "core/cp437.h"
+#include "core/json_export.h"
 #include "core/markup_text.h"
 #include "core/share_chart.h"
 #include "core/xml_reader.h"
 #include "support/case_name.h"
+#include "support/example_audit.h"
 
 namespace baudstat {
 namespace {
@@ -111,6 +115,38 @@ TEST(HtmlPageTest, TheFiguresTablesHoldTheAuditsFigures) {
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(BodyRows(*counted), ExpectedFigureRows(report.figures.protocols));
   EXPECT_EQ(BodyRows(*other), ExpectedFigureRows(report.figures.otherSpeeds));
+}
+
+// The page's tables read back against the JSON export of the same audit.
+std::vector<std::vector<std::string>> JsonFigureRows(const nlohmann::json& protocols) {
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& protocol : protocols) {
+    for (const auto& speed : protocol["speeds"]) {
+      rows.push_back({protocol["name"].get<std::string>(), GroupedNumber(speed["bps"].get<int64_t>()),
+                      GroupedNumber(speed["downloads"].get<int64_t>()), GroupedNumber(speed["cps_average"].get<int64_t>())});
+    }
+  }
+  return rows;
+}
+
+TEST(HtmlPageTest, TheFiguresOnThePageAreTheJsonExports) {
+  for (const AuditReport& report : {testing::WorkedExampleAudit(), testing::CombinedAudit()}) {
+    const nlohmann::json exported = nlohmann::json::parse(JsonExport(report));
+    const XmlDocument page = Page(report);
+    const XmlElement* counted = WithId(page.root, "cps-table");
+    ASSERT_NE(counted, nullptr);
+    EXPECT_EQ(BodyRows(*counted), JsonFigureRows(exported["protocols"]));
+    if (const XmlElement* other = WithId(page.root, "other-speeds-table")) {
+      EXPECT_EQ(BodyRows(*other), JsonFigureRows(exported["other_speeds"]));
+    } else {
+      EXPECT_TRUE(exported["other_speeds"].empty());
+    }
+    std::vector<std::string> bars;
+    for (const XmlElement* bar : WithClass(page.root, "share-bar")) bars.push_back(AttributeOf(*bar, "data-share-tenths"));
+    std::vector<std::string> shares;
+    for (const auto& protocol : exported["protocols"]) shares.push_back(std::to_string(protocol["share_tenths"].get<int>()));
+    EXPECT_EQ(bars, shares);
+  }
 }
 
 TEST(HtmlPageTest, EachShareBarIsItsShareOfTheFullScale) {
