@@ -232,25 +232,35 @@ inline std::string CheckLineReader(const std::string& bytes, const std::vector<s
   return {};
 }
 
-// The scan of runs of lines against the rules line by line, with a line of
-// filler behind the input: the scan leaves the last bytes of a run to the
-// rules, so without it a short input would hardly reach its fast path.
-inline std::string CheckFastScan(const std::string& bytes) {
-  const std::string text = bytes.substr(0, bytes.find('\x1a')) + "\r\n" + std::string(200, 'x');
-  ReferenceScan reference = ScanLines(ReferenceLines(text));
+// The scan of runs of lines against the rules line by line, at every vector
+// width the CPU runs, with a line of filler behind the input: the scan
+// leaves the last bytes of a run to the rules, so without it a short input
+// would hardly reach its fast path.
+inline std::string CheckFastScanWith(ScanWidth width, const std::string& text, const ReferenceScan& reference) {
   ReferenceScan fast;
   try {
-    ReadLogLines(text, fast.tallies, fast.call);
+    ReadLogLinesWith(width, text, fast.tallies, fast.call);
     ++fast.tallies.LogsRead;
   } catch (const RuntimeFailure& failure) {
     fast.failure = failure.number;
   }
-  if (fast.failure != reference.failure) return "the scan ended with another failure than the rules";
+  const std::string scan = width == ScanWidth::k16 ? "the 16-byte scan" : "the 32-byte scan";
+  if (fast.failure != reference.failure) return scan + " ended with another failure than the rules";
   if (fast.call.CallOpen != reference.call.CallOpen || fast.call.SpeedIndex != reference.call.SpeedIndex) {
-    return "the scan left another call state than the rules";
+    return scan + " left another call state than the rules";
   }
   if (std::string problem = CompareTallies(fast.tallies, reference.tallies); !problem.empty()) {
-    return "the scan and the rules: " + problem;
+    return scan + " and the rules: " + problem;
+  }
+  return {};
+}
+
+inline std::string CheckFastScan(const std::string& bytes) {
+  const std::string text = bytes.substr(0, bytes.find('\x1a')) + "\r\n" + std::string(400, 'x');
+  const ReferenceScan reference = ScanLines(ReferenceLines(text));
+  for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32}) {
+    if (!CpuRuns(width)) continue;
+    if (std::string problem = CheckFastScanWith(width, text, reference); !problem.empty()) return problem;
   }
   return {};
 }

@@ -12,7 +12,14 @@ namespace baudstat {
 
 // Reads the lines of `text` as ReadLogLine would read them one by one. A
 // line end (CR, LF, CR LF) follows each line except perhaps the last; the
-// text starts a line.
+// text starts a line. It runs the widest vectors the CPU has.
 void ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call);
+
+// The vector widths the scan is written for, so that tests can hold each to
+// the rules on a CPU that has it.
+enum class ScanWidth { k16, k32 };
+bool CpuRuns(ScanWidth width);
+// ReadLogLines with the given width, which the CPU must run.
+void ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call);
 
 }  // namespace baudstat

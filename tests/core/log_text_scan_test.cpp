@@ -19,6 +19,16 @@ namespace {
 
 using testing::SpeedIndexOf;
 
+// The widths of the scan that this CPU runs; the sixteen-byte one runs
+// everywhere.
+std::vector<ScanWidth> Widths() {
+  std::vector<ScanWidth> widths;
+  for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32}) {
+    if (CpuRuns(width)) widths.push_back(width);
+  }
+  return widths;
+}
+
 // What a scan leaves behind: the tallies, the call, and the failure that
 // ended it (0 when it ran to the end).
 struct Outcome {
@@ -59,12 +69,13 @@ class ScanPathsTest : public ::testing::Test {
     return outcome;
   }
 
-  // Runs of lines through the scan that reads only the lines that matter.
-  Outcome Fast(const std::string& log, const Outcome& start, size_t blockSize) {
+  // Runs of lines through the scan that reads only the lines that matter,
+  // with vectors of the given width.
+  Outcome Fast(const std::string& log, const Outcome& start, size_t blockSize, ScanWidth width) {
     Outcome outcome = start;
     Read(log, blockSize, [&](LogLineReader& reader) {
       std::string_view lines;
-      while (reader.NextLines(lines)) ReadLogLines(lines, outcome.tallies, outcome.call);
+      while (reader.NextLines(lines)) ReadLogLinesWith(width, lines, outcome.tallies, outcome.call);
     }, outcome);
     return outcome;
   }
@@ -83,8 +94,10 @@ class ScanPathsTest : public ::testing::Test {
     fs.Remove("/LOG");
   }
 
+  // The rules against the scan at every width this CPU runs.
   void ExpectBothPathsAgree(const std::string& log, const Outcome& start, size_t blockSize) {
-    ExpectSame(LineByLine(log, start, blockSize), Fast(log, start, blockSize), log);
+    const Outcome lineByLine = LineByLine(log, start, blockSize);
+    for (const ScanWidth width : Widths()) ExpectSame(lineByLine, Fast(log, start, blockSize, width), log);
   }
 
   MemoryFileSystem fs;
@@ -259,7 +272,7 @@ TEST_F(ScanPathsTest, EdgeLinesGiveTheSameResultWhereverTheyStand) {
     for (const std::string& end : kLineEnds) {
       std::string filler;
       for (int line = 0; line < 5; ++line) filler += "10:18 Read 12 messages in conference 2" + end;
-      for (size_t shift = 0; shift < 34; shift += 3, ++round) {
+      for (size_t shift = 0; shift < 66; shift += 3, ++round) {
         const std::string pad(shift, ' ');
         const std::string body = "10:15 A connected at 14400 bps on Fri, 03/01/96" + end + pad + edge + end +
                                  "------" + end + pad + edge + end + pad + edge;
@@ -283,15 +296,17 @@ TEST_F(ScanPathsTest, RunsCutAnywhereGiveTheSameResultAsTheirLines) {
   for (size_t cut = 0; cut <= log.size(); ++cut) {
     for (const std::string_view run : {std::string_view(log).substr(0, cut), std::string_view(log).substr(cut)}) {
       Outcome lineByLine;
-      Outcome fast;
       size_t lineStart = 0;
       for (size_t pos = 0; pos <= run.size(); ++pos) {
         if (pos < run.size() && run[pos] != '\r' && run[pos] != '\n') continue;
         ReadLogLine(run.substr(lineStart, pos - lineStart), lineByLine.tallies, lineByLine.call);
         lineStart = pos + 1;
       }
-      ReadLogLines(run, fast.tallies, fast.call);
-      ExpectSame(lineByLine, fast, std::string(run));
+      for (const ScanWidth width : Widths()) {
+        Outcome fast;
+        ReadLogLinesWith(width, run, fast.tallies, fast.call);
+        ExpectSame(lineByLine, fast, std::string(run));
+      }
     }
     if (HasFailure()) return;
   }
@@ -339,7 +354,7 @@ TEST_F(ScanPathsTest, AnOverflowStopsBothPathsAtTheSameDownload) {
     for (const size_t blockSize : {size_t{5}, kLogBlockSize}) {
       const Outcome lineByLine = LineByLine(log, start, blockSize);
       EXPECT_EQ(lineByLine.failure, failure::kOverflow);
-      ExpectSame(lineByLine, Fast(log, start, blockSize), log);
+      for (const ScanWidth width : Widths()) ExpectSame(lineByLine, Fast(log, start, blockSize, width), log);
     }
   }
 }
