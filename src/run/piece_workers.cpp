@@ -14,6 +14,13 @@ constexpr char kCtrlZ = 0x1A;
 constexpr size_t kKeptPrefix = 16 * 1024;
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// A spinning thread's breath: it lets the core's other thread run.
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 bool ReadChunk(const PositionalReader& reader, uint64_t from, uint64_t to, std::vector<char>& buffer) {
   buffer.resize(static_cast<size_t>(to - from));
   size_t got = 0;
@@ -95,9 +102,7 @@ void PieceWorkers::Wait(const PieceJob& job) {
   constexpr int kSpins = 4000;
   for (int spin = 0; spin < kSpins; ++spin) {
     if (job.done.load(std::memory_order_acquire)) return;
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
+    Pause();
   }
   job.done.wait(false);
 }
@@ -118,6 +123,7 @@ void PieceWorkers::Submit(std::shared_ptr<PieceJob> job) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(job));
+    queued_.fetch_add(1, std::memory_order_release);
     wake = idle_ > 0;
   }
   // A worker that is busy takes the job when it is done; waking one costs
@@ -125,21 +131,37 @@ void PieceWorkers::Submit(std::shared_ptr<PieceJob> job) {
   if (wake) ready_.notify_one();
 }
 
+// The next job: taken at once when one waits, else after a short spin, as
+// the fold hands out the next piece soon after it takes one; only then does
+// the worker sleep, and cost the fold a system call to wake it.
+std::shared_ptr<PieceJob> PieceWorkers::Take(const std::stop_token& stop) {
+  constexpr int kSpins = 20000;
+  for (int spin = 0; spin < kSpins && !stop.stop_requested(); ++spin) {
+    if (queued_.load(std::memory_order_acquire) > 0) {
+      std::lock_guard lock(mutex_);
+      if (!queue_.empty()) return Pop();
+    }
+    Pause();
+  }
+  std::unique_lock lock(mutex_);
+  ++idle_;
+  const bool given = ready_.wait(lock, stop, [this] { return !queue_.empty(); });
+  --idle_;
+  return given ? Pop() : nullptr;
+}
+
+std::shared_ptr<PieceJob> PieceWorkers::Pop() {
+  std::shared_ptr<PieceJob> job = std::move(queue_.front());
+  queue_.pop_front();
+  queued_.fetch_sub(1, std::memory_order_release);
+  return job;
+}
+
 void PieceWorkers::Work(const std::stop_token& stop) {
   std::vector<char> buffer;
-  for (;;) {
-    std::shared_ptr<PieceJob> job;
-    {
-      std::unique_lock lock(mutex_);
-      ++idle_;
-      const bool given = ready_.wait(lock, stop, [this] { return !queue_.empty(); });
-      --idle_;
-      if (!given) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
-    }
+  while (const std::shared_ptr<PieceJob> job = Take(stop)) {
     SummariseJob(*job, cut_, buffer);
-    job->done = true;
+    job->done.store(true, std::memory_order_release);
     job->done.notify_all();
   }
 }

@@ -58,12 +58,15 @@ class PieceWorkers {
 
  private:
   void Work(const std::stop_token& stop);
+  std::shared_ptr<PieceJob> Take(const std::stop_token& stop);
+  std::shared_ptr<PieceJob> Pop();
 
   PieceCut cut_;
   std::mutex mutex_;
   std::condition_variable_any ready_;
   std::deque<std::shared_ptr<PieceJob>> queue_;
-  int idle_ = 0;  // workers waiting for a job
+  std::atomic<size_t> queued_ = 0;  // the queue's length, read without the lock
+  int idle_ = 0;                    // workers asleep, waiting for a job
   std::vector<std::jthread> threads_;
 };
 
