@@ -1,5 +1,8 @@
 #include "core/piece_summariser.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/log_markers.h"
 #include "core/runtime_failure.h"
 
@@ -22,13 +25,27 @@ PieceSummariser::PieceSummariser(const DateRange* auditRange, size_t keptPrefix)
 }
 
 void PieceSummariser::Feed(std::string_view bytes, bool last) {
-  std::string joined;
-  std::string_view data = bytes;
   if (!carry_.empty()) {
-    joined = std::move(carry_);
-    joined.append(bytes);
-    data = joined;
+    // The line held back ends in these bytes: it is read with its end on
+    // its own, so that the rest is read where it stands, not copied.
+    const size_t end = bytes.find_first_of("\r\n");
+    size_t take = end == std::string_view::npos ? bytes.size() : end + 1;
+    if (take < bytes.size() && bytes[take - 1] == '\r' && bytes[take] == '\n') ++take;
+    std::string joined = std::move(carry_);
+    carry_.clear();
+    joined.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    FeedPart(joined, last && bytes.empty());
+    if (!carry_.empty()) {
+      carry_.append(bytes);
+      if (last) FeedPart(std::exchange(carry_, std::string()), true);
+      return;
+    }
   }
+  FeedPart(bytes, last);
+}
+
+void PieceSummariser::FeedPart(std::string_view data, bool last) {
   const size_t used = inBody_ ? FeedBody(data, last) : FeedPrefix(data, last);
   carry_.assign(data.substr(used));
   if (last) summary_.bodyTookDate = summary_.body.LastDate != kNoDateTaken;

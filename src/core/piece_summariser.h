@@ -27,6 +27,8 @@ class PieceSummariser {
   size_t Pending() const { return carry_.size(); }
 
  private:
+  // Reads what it can of `data` and holds back the rest.
+  void FeedPart(std::string_view data, bool last);
   size_t FeedPrefix(std::string_view data, bool last);
   size_t FeedBody(std::string_view data, bool last);
   void KeepPrefix(std::string_view bytes);
