@@ -12,6 +12,9 @@
 namespace baudstat {
 
 namespace {
+// Logs open ahead of the fold at the most, well below any limit on open files.
+constexpr size_t kMostLogsAhead = 64;
+
 // What one node's log adds to the run, for the audit's figures per node.
 class NodeRecorder {
  public:
@@ -81,8 +84,8 @@ class ParallelScan {
         target_(target),
         workers_(settings.jobs, PieceCut{settings.pieceSize, settings.chunkSize}),
         pieceSize_(settings.pieceSize),
-        maxOutstanding_(4 * settings.jobs),
-        maxLogsAhead_(2 * settings.jobs + 2),
+        maxOutstanding_(16 * settings.jobs),
+        maxLogsAhead_(std::min<size_t>(8 * settings.jobs + 2, kMostLogsAhead)),
         services_(services),
         files_(files),
         progress_(progress) {}
