@@ -73,7 +73,8 @@ struct ReadyLog {
   std::shared_ptr<const PositionalReader> reader;
   std::vector<std::shared_ptr<PieceJob>> pieces;
   uint64_t nextRegion = 0;
-  bool cut = false;  // every piece handed to the workers
+  bool cut = false;    // every piece handed to the workers
+  bool again = false;  // to be made ready again when the fold reaches it
 };
 
 class ParallelScan {
@@ -115,25 +116,31 @@ class ParallelScan {
         continue;
       }
       if (nextLog_ == logs_.size() || ready_.size() >= maxLogsAhead_) return;
+      if (!ready_.empty() && ready_.back().again) return;
       ready_.push_back(Prepare(logs_[nextLog_++]));
     }
   }
 
-  ReadyLog Prepare(const LogToScan& log) {
+  // Too many files open, while looking ahead, is a failure of looking
+  // ahead, not of the log: nothing more is made ready, and the log is looked
+  // for and opened again once the logs before it are closed.
+  ReadyLog Prepare(const LogToScan& log, bool ahead = true) {
     ReadyLog ready;
     ready.log = log;
     ready.cut = true;
     try {
       ready.exists = LogExists(services_, log.fileName);
-    } catch (const RuntimeFailure&) {
-      ready.lookFailure = std::current_exception();
+    } catch (const RuntimeFailure& failed) {
+      ready.again = ahead && failed.number == failure::kTooManyFiles;
+      if (!ready.again) ready.lookFailure = std::current_exception();
       return ready;
     }
     if (!ready.exists) return ready;
     try {
       ready.fileNumber = files_.OpenInput(log.fileName);
-    } catch (const RuntimeFailure&) {
-      ready.openFailure = std::current_exception();
+    } catch (const RuntimeFailure& failed) {
+      ready.again = ahead && failed.number == failure::kTooManyFiles;
+      if (!ready.again) ready.openFailure = std::current_exception();
       return ready;
     }
     ready.reader = files_.PositionalReaderFor(ready.fileNumber);
@@ -158,6 +165,7 @@ class ParallelScan {
   }
 
   void FoldLog(ReadyLog& log) {
+    if (log.again) log = Prepare(log.log, false);
     TransferTallies& tallies = target_.tallies;
     CallState& call = target_.call;
     const int32_t node = log.log.node;

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# With few files allowed open, the scan on threads, which opens logs ahead
+# of the fold, still reads every log and gives the report of the scan in
+# sequence.
+#   few_open_files.sh BAUDSTAT DEMO_BOARD
+set -euo pipefail
+binary=$1
+demo=$2
+board=$(mktemp -d)
+trap 'rm -rf "$board"' EXIT
+cp "$demo"/MAKEWILD.DAT "$board"/
+for node in $(seq 1 120); do cp "$demo"/ACTIVITY.$(( (node % 4 == 3) ? 7 : (node % 4) + 1 )) "$board"/ACTIVITY.$node; done
+cd "$board"
+"$binary" -j 1 ALL > sequence.txt
+mv BAUDSTAT.RPT sequence.rpt
+# The program, its libraries and standard streams take about ten files.
+(ulimit -n 24 && "$binary" -j 8 ALL > threads.txt)
+cmp sequence.rpt BAUDSTAT.RPT
+cmp sequence.txt threads.txt
+echo "120 logs read on 8 threads with 24 files allowed open"
