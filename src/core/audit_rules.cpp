@@ -7,6 +7,7 @@
 #include "core/log_markers.h"
 #include "core/number_value.h"
 #include "core/runtime_failure.h"
+#include "core/tally_steps.h"
 
 namespace baudstat {
 
@@ -28,9 +29,6 @@ std::string_view Piece(std::string_view line, size_t start, size_t length = npos
 
 bool Has(std::string_view line, std::string_view marker) { return line.find(marker) != npos; }
 
-// To the nearest whole number (ties to even); out of range is failure 6.
-int32_t Nearest(double value) { return RoundToInt32(value); }
-
 // The same without the failure: a line that only the audit reads must not
 // end a run that would otherwise go on.
 bool NearestFits(double value, int32_t& rounded) {
@@ -46,16 +44,6 @@ std::string_view ProtocolName(std::string_view line, size_t via) {
   if (name.empty() || name[0] == ' ') return name;
   const size_t blank = name.find(' ', 1);
   return blank == npos ? name : name.substr(0, blank);
-}
-
-int SpeedIndexOf(int32_t speed) {
-  const auto found = std::find(BaudRates.begin(), BaudRates.end(), speed);
-  return found == BaudRates.end() ? -1 : static_cast<int>(found - BaudRates.begin());
-}
-
-void TakeDate(TransferTallies& tallies, std::string_view date) {
-  if (tallies.FirstDate.empty()) tallies.FirstDate.assign(date);
-  tallies.LastDate.assign(date);
 }
 
 // The connect check while no call at a known speed is open: true when the
@@ -74,7 +62,7 @@ bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) 
     if (NearestFits(NumberValue(speedText), speed) && SpeedIndexOf(speed) >= 0) state.other.open = false;
     return false;
   }
-  TakeDate(state.tallies, date);
+  KeepDates(state.tallies, date);
   const int32_t speed = Nearest(NumberValue(speedText));
   const int index = SpeedIndexOf(speed);
   if (index < 0) {
@@ -99,17 +87,6 @@ int ProtocolSlot(TransferTallies& tallies, std::string_view name) {
     }
   }
   return -1;
-}
-
-void Count(TransferTallies& tallies, int slot, int speedIndex, int32_t cps) {
-  // All three sums are checked before any is changed.
-  const int32_t count = CheckedAdd(tallies.DownloadCount[slot][speedIndex], 1);
-  const int32_t total = CheckedAdd(tallies.CpsTotal[slot][speedIndex], cps);
-  const int32_t shown = CheckedAdd(tallies.DownloadsShown, 1);
-  tallies.DownloadCount[slot][speedIndex] = count;
-  tallies.CpsTotal[slot][speedIndex] = total;
-  tallies.DownloadsShown = shown;
-  tallies.NegativeCpsCounted |= cps < 0;
 }
 
 enum class Download { kNone, kCounted, kNotCounted, kNoFreeSlot };
@@ -137,7 +114,7 @@ Download ReadKnownDownload(std::string_view line, AuditState& state) {
     state.audit.NotCounted(NotCountedReason::kAboveCeiling);
     return Download::kNotCounted;
   }
-  Count(state.tallies, slot, state.call.SpeedIndex, value);
+  CountDownload(state.tallies, static_cast<size_t>(slot), state.call.SpeedIndex, value);
   return Download::kCounted;
 }
 

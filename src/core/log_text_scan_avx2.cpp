@@ -26,6 +26,7 @@
 #pragma GCC target("avx2,bmi,bmi2,popcnt")
 #endif
 
+#include "core/log_markers.h"
 #include "core/byte_vectors_avx2.h"
 
 namespace baudstat {

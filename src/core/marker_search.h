@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/byte_vectors.h"
+#include "core/log_markers.h"
 
 namespace baudstat {
 

@@ -11,27 +11,23 @@
 #include <string_view>
 
 #include "core/byte_vectors.h"
+#include "core/log_markers.h"
 #include "core/runtime_failure.h"
 #include "core/transfer_tallies.h"
 
 namespace baudstat {
 
 namespace layout {
-inline constexpr char kConnectMarker[] = "bps on";
-inline constexpr char kAtMarker[] = " at ";
-inline constexpr char kDownloadMarker[] = "downloaded from";
-inline constexpr char kViaMarker[] = " via ";
-inline constexpr char kCpsMarker[] = "(CPS = ";
-inline constexpr std::string_view kSeparator = "------";
-
-template <size_t kSize>
-constexpr size_t Length(const char (&)[kSize]) {
-  return kSize - 1;
-}
-
-inline constexpr size_t kDateOffset = 12;  // from the start of "bps on"
-inline constexpr size_t kDateLength = 8;
-inline constexpr size_t kSpeedLength = 6;
+inline constexpr auto& kConnectMarker = markers::kConnect;
+inline constexpr auto& kAtMarker = markers::kAt;
+inline constexpr auto& kDownloadMarker = markers::kDownload;
+inline constexpr auto& kViaMarker = markers::kVia;
+inline constexpr auto& kCpsMarker = markers::kCps;
+inline constexpr std::string_view kSeparator = markers::kSeparator;
+using markers::Length;
+using markers::kDateLength;
+using markers::kDateOffset;
+using markers::kSpeedLength;
 inline constexpr size_t kNoSlot = kProtocolSlots;
 }  // namespace layout
 
