@@ -107,13 +107,18 @@ void PieceWorkers::Wait(const PieceJob& job) {
   job.done.wait(false);
 }
 
-PieceWorkers::PieceWorkers(unsigned threads, const PieceCut& cut) : cut_(cut) {
-  for (unsigned i = 0; i < threads; ++i) {
-    threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
-  }
-}
+// The workers are started by a thread of their own, so that the fold can
+// make the first logs ready meanwhile; each starts work as soon as it is up.
+PieceWorkers::PieceWorkers(unsigned threads, const PieceCut& cut)
+    : cut_(cut), starter_([this, threads](const std::stop_token& stop) {
+        for (unsigned i = 0; i < threads && !stop.stop_requested(); ++i) {
+          threads_.emplace_back([this](const std::stop_token& working) { Work(working); });
+        }
+      }) {}
 
 PieceWorkers::~PieceWorkers() {
+  starter_.request_stop();
+  starter_.join();
   for (auto& thread : threads_) thread.request_stop();
   ready_.notify_all();
 }

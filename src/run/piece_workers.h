@@ -67,7 +67,8 @@ class PieceWorkers {
   std::deque<std::shared_ptr<PieceJob>> queue_;
   std::atomic<size_t> queued_ = 0;  // the queue's length, read without the lock
   int idle_ = 0;                    // workers asleep, waiting for a job
-  std::vector<std::jthread> threads_;
+  std::vector<std::jthread> threads_;  // only the starter touches it until it is joined
+  std::jthread starter_;
 };
 
 // Cuts, reads and summarises one piece into its job; `buffer` is the
