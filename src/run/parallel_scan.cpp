@@ -14,6 +14,8 @@ namespace baudstat {
 namespace {
 // Logs open ahead of the fold at the most, well below any limit on open files.
 constexpr size_t kMostLogsAhead = 64;
+// Threads at the most, whatever was asked: more only wait on each other.
+constexpr unsigned kMostJobs = 256;
 
 // What one node's log adds to the run, for the audit's figures per node.
 class NodeRecorder {
@@ -83,10 +85,11 @@ class ParallelScan {
                TextFiles& files, const ScanTarget& target, ScanProgress& progress)
       : logs_(logs),
         target_(target),
-        workers_(settings.jobs, PieceCut{settings.pieceSize, settings.chunkSize}),
+        // The folding thread summarises pieces too: it is one of the jobs.
+        workers_(std::min(settings.jobs, kMostJobs) - 1, PieceCut{settings.pieceSize, settings.chunkSize}),
         pieceSize_(settings.pieceSize),
-        maxOutstanding_(16 * settings.jobs),
-        maxLogsAhead_(std::min<size_t>(8 * settings.jobs + 2, kMostLogsAhead)),
+        maxOutstanding_(16 * std::min(settings.jobs, kMostJobs)),
+        maxLogsAhead_(std::min<size_t>(8 * std::min(settings.jobs, kMostJobs) + 2, kMostLogsAhead)),
         services_(services),
         files_(files),
         progress_(progress) {}
@@ -204,7 +207,7 @@ class ParallelScan {
       while (index >= log.pieces.size() && !log.cut) TopUpFor(log);
       if (index >= log.pieces.size()) return true;
       const PieceJob& piece = *log.pieces[index];
-      PieceWorkers::Wait(piece);
+      workers_.Wait(piece);
       ++folded_;
       --outstanding_;
       if (piece.readFailed) return false;

@@ -1,10 +1,11 @@
 #include "run/piece_workers.h"
 
-#include "core/piece_summariser.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+
+#include "core/piece_summariser.h"
 
 namespace baudstat {
 
@@ -100,11 +101,32 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, std::vector<char>& buffer)
 
 void PieceWorkers::Wait(const PieceJob& job) {
   constexpr int kSpins = 4000;
-  for (int spin = 0; spin < kSpins; ++spin) {
-    if (job.done.load(std::memory_order_acquire)) return;
-    Pause();
+  while (!job.done.load(std::memory_order_acquire)) {
+    // Only from a queue long enough that the workers are not left waiting
+    // while the fold is busy with a piece and hands out no more.
+    const bool plenty = queued_.load(std::memory_order_acquire) > started_.load(std::memory_order_acquire);
+    if (const std::shared_ptr<PieceJob> other = plenty ? TryTake() : nullptr) {
+      SummariseJob(*other, cut_, foldBuffer_);
+      Finish(*other);
+      continue;
+    }
+    for (int spin = 0; spin < kSpins; ++spin) {
+      if (job.done.load(std::memory_order_acquire)) return;
+      Pause();
+    }
+    if (queued_.load(std::memory_order_acquire) == 0) job.done.wait(false);
   }
-  job.done.wait(false);
+}
+
+std::shared_ptr<PieceJob> PieceWorkers::TryTake() {
+  if (queued_.load(std::memory_order_acquire) == 0) return nullptr;
+  std::lock_guard lock(mutex_);
+  return queue_.empty() ? nullptr : Pop();
+}
+
+void PieceWorkers::Finish(PieceJob& job) {
+  job.done.store(true, std::memory_order_release);
+  job.done.notify_all();
 }
 
 // The workers are started by a thread of their own, so that the fold can
@@ -112,7 +134,12 @@ void PieceWorkers::Wait(const PieceJob& job) {
 PieceWorkers::PieceWorkers(unsigned threads, const PieceCut& cut)
     : cut_(cut), starter_([this, threads](const std::stop_token& stop) {
         for (unsigned i = 0; i < threads && !stop.stop_requested(); ++i) {
-          threads_.emplace_back([this](const std::stop_token& working) { Work(working); });
+          try {
+            threads_.emplace_back([this](const std::stop_token& working) { Work(working); });
+          } catch (const std::system_error&) {
+            return;  // the host gives no more threads: those there are do the work
+          }
+          started_.fetch_add(1, std::memory_order_release);
         }
       }) {}
 
@@ -142,10 +169,7 @@ void PieceWorkers::Submit(std::shared_ptr<PieceJob> job) {
 std::shared_ptr<PieceJob> PieceWorkers::Take(const std::stop_token& stop) {
   constexpr int kSpins = 20000;
   for (int spin = 0; spin < kSpins && !stop.stop_requested(); ++spin) {
-    if (queued_.load(std::memory_order_acquire) > 0) {
-      std::lock_guard lock(mutex_);
-      if (!queue_.empty()) return Pop();
-    }
+    if (std::shared_ptr<PieceJob> job = TryTake()) return job;
     Pause();
   }
   std::unique_lock lock(mutex_);
@@ -166,8 +190,7 @@ void PieceWorkers::Work(const std::stop_token& stop) {
   std::vector<char> buffer;
   while (const std::shared_ptr<PieceJob> job = Take(stop)) {
     SummariseJob(*job, cut_, buffer);
-    job->done.store(true, std::memory_order_release);
-    job->done.notify_all();
+    Finish(*job);
   }
 }
 

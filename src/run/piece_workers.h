@@ -52,22 +52,28 @@ class PieceWorkers {
 
   void Submit(std::shared_ptr<PieceJob> job);
   const PieceCut& Cut() const { return cut_; }
-  // Waits for the job; a short spin first, as a piece is usually nearly
-  // done by the time the fold asks for it, and sleeping costs more.
-  static void Wait(const PieceJob& job);
+  // Waits for the job, summarising other pieces meanwhile: the thread that
+  // folds is one of the scan's threads too. With none left to take, a short
+  // spin first, as a piece is usually nearly done by then, and sleeping
+  // costs more.
+  void Wait(const PieceJob& job);
 
  private:
   void Work(const std::stop_token& stop);
   std::shared_ptr<PieceJob> Take(const std::stop_token& stop);
+  std::shared_ptr<PieceJob> TryTake();
   std::shared_ptr<PieceJob> Pop();
+  static void Finish(PieceJob& job);
 
   PieceCut cut_;
+  std::atomic<size_t> started_ = 0;  // workers running
   std::mutex mutex_;
   std::condition_variable_any ready_;
   std::deque<std::shared_ptr<PieceJob>> queue_;
   std::atomic<size_t> queued_ = 0;  // the queue's length, read without the lock
   int idle_ = 0;                    // workers asleep, waiting for a job
   std::vector<std::jthread> threads_;  // only the starter touches it until it is joined
+  std::vector<char> foldBuffer_;  // the folding thread's, for the pieces it summarises
   std::jthread starter_;
 };
 

@@ -17,4 +17,8 @@ mv BAUDSTAT.RPT sequence.rpt
 (ulimit -n 24 && "$binary" -j 8 ALL > threads.txt)
 cmp sequence.rpt BAUDSTAT.RPT
 cmp sequence.txt threads.txt
-echo "120 logs read on 8 threads with 24 files allowed open"
+# More threads asked for than are worth starting: as many as are worth it.
+"$binary" -j 2147483647 ALL > most.txt
+cmp sequence.rpt BAUDSTAT.RPT
+cmp sequence.txt most.txt
+echo "120 logs read on 8 threads with 24 files allowed open, and with the most threads asked for"
