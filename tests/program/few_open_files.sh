@@ -14,9 +14,16 @@ cd "$board"
 "$binary" -j 1 ALL > sequence.txt
 mv BAUDSTAT.RPT sequence.rpt
 # The program, its libraries and standard streams take about ten files.
-(ulimit -n 24 && "$binary" -j 8 ALL > threads.txt)
-cmp sequence.rpt BAUDSTAT.RPT
-cmp sequence.txt threads.txt
+# UndefinedBehaviorSanitizer needs a pipe to check an object's type and
+# takes the want of one for a bad object, so a sanitizer build skips this
+# run (the in-process tests reach the same path through the fault seams).
+if nm "$binary" 2>/dev/null | grep -c __ubsan_handle_dynamic_type >/dev/null; then
+  echo "SKIPPED with few files: a sanitizer build cannot check types without a free file"
+else
+  (ulimit -n 24 && "$binary" -j 8 ALL > threads.txt)
+  cmp sequence.rpt BAUDSTAT.RPT
+  cmp sequence.txt threads.txt
+fi
 # More threads asked for than are worth starting: as many as are worth it.
 "$binary" -j 2147483647 ALL > most.txt
 cmp sequence.rpt BAUDSTAT.RPT

@@ -36,6 +36,7 @@ struct Board {
   std::vector<std::pair<std::string, std::string>> logs;  // name, bytes
   std::string commandLine = "ALL";
   std::string refusedOpen;  // a log whose opening fails
+  int refusal = EACCES;     // with this host error
 };
 
 struct RunResult {
@@ -53,7 +54,7 @@ RunResult RunBoard(const Board& board, const ScanSettings& settings) {
   mp.files.AddFile("/bbs/MAKEWILD.DAT", MakeConfig(ConfigImage{}));
   for (const auto& [name, bytes] : board.logs) mp.files.AddFile("/bbs/" + name, bytes);
   mp.platform.environment.commandLine = board.commandLine;
-  if (!board.refusedOpen.empty()) mp.faults.RefuseOpen(board.refusedOpen, EACCES);
+  if (!board.refusedOpen.empty()) mp.faults.RefuseOpen(board.refusedOpen, board.refusal);
   Baudstat program(mp.platform);
   program.scanSettings = settings;
   RunResult result;
@@ -146,6 +147,21 @@ TEST(ParallelScan, AFailureToOpenALaterLogWaitsForTheLogsBeforeIt) {
   const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize, kChunkSize});
   EXPECT_EQ(want.status, 3);
   ExpectParallelMatchesSequence(board, "overflow before a refused open");
+}
+
+TEST(ParallelScan, ALogThatCannotBeOpenedForWantOfFilesFailsAsInSequence) {
+  // Too many files open while looking ahead is tried again at the log's
+  // turn; when it fails again, it is the run's failure, as in sequence.
+  Board board;
+  for (const int node : {1, 2, 5, 9}) {
+    board.logs.emplace_back("ACTIVITY." + std::to_string(node),
+                            DosText({ConnectLine("14400"), DownloadLine("Zmodem", "100"), SeparatorLine()}));
+  }
+  board.refusedOpen = "ACTIVITY.5";
+  board.refusal = EMFILE;
+  const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize, kChunkSize});
+  EXPECT_EQ(want.status, 3);
+  ExpectParallelMatchesSequence(board, "too many files at node 5");
 }
 
 // The tallies handed in hold a sum close to its limit, so that the
