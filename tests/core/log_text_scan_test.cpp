@@ -286,6 +286,31 @@ TEST_F(ScanPathsTest, EdgeLinesGiveTheSameResultWhereverTheyStand) {
   }
 }
 
+// The scan tracks where lines start as it moves on a block at a time: lines
+// of every length up to a few blocks in front of the lines that matter put
+// their starts, their markers and the near misses of both ("-" inside a
+// line, a "d" or "b" that starts no marker) at every place in a block and
+// in the blocks before the one that holds the marker.
+TEST_F(ScanPathsTest, LinesOfEveryLengthBeforeTheMarkersGiveTheSameResult) {
+  const std::vector<std::string> fillers = {"x", "-d-b-", "downloaded fro", "bps o ------"};
+  const std::string tail(400, 'z');
+  const Outcome fresh;
+  for (const std::string& filler : fillers) {
+    for (const std::string& end : kLineEnds) {
+      for (size_t length = 0; length <= 200; ++length) {
+        std::string before;
+        while (before.size() < length) before += filler;
+        before.resize(length);
+        const std::string log = before + end + before + " connected at 14400 bps on Fri, 03/01/96" + end + before +
+                                " downloaded from area 3 via Zmodem (CPS = 1650)" + end + before + end +
+                                "------" + before + end + before + " at 2400 bps on 03/02/96" + end + tail;
+        for (const size_t blockSize : {size_t{7}, size_t{64}, kLogBlockSize}) ExpectBothPathsAgree(log, fresh, blockSize);
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
 // Runs handed to ReadLogLines directly, cut anywhere: the last line of a run
 // may end without a line end, its digits or name right at the run's end.
 TEST_F(ScanPathsTest, RunsCutAnywhereGiveTheSameResultAsTheirLines) {
