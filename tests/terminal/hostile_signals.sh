@@ -11,7 +11,7 @@
 source "$(dirname "$0")/harness.bash" "$@"
 
 # One large log, hard-linked as all 250 nodes: a scan that lasts, for the
-# room of one log. Its downloads are left out, so that no sum can overflow
+# room of one log (read on one thread: on all cores it is over too soon). Its downloads are left out, so that no sum can overflow
 # however far the scan gets.
 grep -hv "downloaded from" "$HERE/../../examples/demo-bbs/"ACTIVITY.* >"$WORK/LOG"
 for _ in 1 2 3 4 5 6 7 8 9 10; do
@@ -38,9 +38,9 @@ escape_board() {
 
 # name | board | arguments | how it is ended | exit status
 cases=(
-  "scan_term|big|ALL|TERM|143"
-  "scan_int|big|ALL|ctrl-c|130"
-  "scan_hup|big|ALL|HUP|129"
+  "scan_term|big|-j 1 ALL|TERM|143"
+  "scan_int|big|-j 1 ALL|ctrl-c|130"
+  "scan_hup|big|-j 1 ALL|HUP|129"
   "failure_key|overflow|7|key|3"
   "failure_int|overflow|7|ctrl-c|130"
   "escape|escape|7|key|3"

@@ -10,7 +10,8 @@ name=suspend
 mkdir -p "$WORK/$name"
 cp "$HERE/../../examples/demo-bbs/MAKEWILD.DAT" "$WORK/$name/"
 # One large log without downloads (so no sum can overflow), hard-linked as
-# all 250 nodes: a scan that lasts.
+# all 250 nodes: a scan that lasts (read on one thread: on all cores it is
+# over too soon).
 grep -hv "downloaded from" "$HERE/../../examples/demo-bbs/"ACTIVITY.* >"$WORK/LOG"
 for _ in 1 2 3 4 5 6 7 8 9 10; do
   cat "$WORK/LOG" "$WORK/LOG" >"$WORK/LOG2"
@@ -25,7 +26,7 @@ wait_text "$name" "ready>"
 # only once baudstat itself has stopped, after giving the terminal back.
 # The shell goes on with the list when the job stops (writing 148), so the
 # run's own status is taken from `fg` below.
-keys "$name" "stty -g > before; bash -c 'echo \$\$ > pid; exec \"\$0\" ALL' '$BIN' 2>errors; echo \$? > stop-status" Enter
+keys "$name" "stty -g > before; bash -c 'echo \$\$ > pid; exec \"\$0\" -j 1 ALL' '$BIN' 2>errors; echo \$? > stop-status" Enter
 wait_text "$name" "Analyzing log from node:"
 keys "$name" C-z
 wait_text "$name" "Stopped"
