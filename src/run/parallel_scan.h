@@ -19,7 +19,7 @@
 namespace baudstat {
 
 inline constexpr size_t kPieceSize = size_t{1} << 20;
-inline constexpr size_t kChunkSize = size_t{128} << 10;
+inline constexpr size_t kChunkSize = size_t{64} << 10;
 
 struct ScanSettings {
   unsigned jobs = 1;  // 1: the plain scan in sequence
