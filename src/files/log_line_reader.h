@@ -11,7 +11,9 @@
 
 namespace baudstat {
 
-inline constexpr size_t kLogBlockSize = size_t{1} << 20;
+// A quarter MiB read at a time stays in the core's own cache while the
+// Ctrl-Z search and the scan go over it.
+inline constexpr size_t kLogBlockSize = size_t{256} << 10;
 
 class LogLineReader {
  public:
