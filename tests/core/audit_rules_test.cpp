@@ -14,6 +14,7 @@
 #include "core/runtime_failure.h"
 #include "support/board.h"
 #include "support/case_name.h"
+#include "support/expect_tallies.h"
 #include "support/random_board.h"
 #include "support/speed_index.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 using testing::ConnectLine;
 using testing::DownloadLine;
+using testing::ExpectSameTallies;
 using testing::RandomLog;
 using testing::RandomLogShape;
 using testing::SeparatorLine;
@@ -66,19 +68,6 @@ Audited Scanned(std::string_view text, const DateRange& range) {
     result.failure = failed.number;
   }
   return result;
-}
-
-void ExpectSameTallies(const TransferTallies& a, const TransferTallies& b, const std::string& where) {
-  EXPECT_EQ(a.ProtocolNames, b.ProtocolNames) << where;
-  for (int slot = 0; slot < kProtocolSlots; ++slot) {
-    for (int speed = 0; speed < kSpeedCount; ++speed) {
-      EXPECT_EQ(a.DownloadCount[slot][speed], b.DownloadCount[slot][speed]) << where;
-      EXPECT_EQ(a.CpsTotal[slot][speed], b.CpsTotal[slot][speed]) << where;
-    }
-  }
-  EXPECT_EQ(a.FirstDate, b.FirstDate) << where;
-  EXPECT_EQ(a.LastDate, b.LastDate) << where;
-  EXPECT_EQ(a.DownloadsShown, b.DownloadsShown) << where;
 }
 
 int64_t Accounted(const Audited& run) {

@@ -12,6 +12,7 @@
 #include "doubles/memory_file_system.h"
 #include "core/runtime_failure.h"
 #include "files/text_files.h"
+#include "support/expect_tallies.h"
 #include "support/speed_index.h"
 
 namespace baudstat {
@@ -38,23 +39,11 @@ struct Outcome {
 };
 
 void ExpectSame(const Outcome& lineByLine, const Outcome& fast, const std::string& log) {
-  const auto& a = lineByLine.tallies;
-  const auto& b = fast.tallies;
   const std::string where = "log " + ::testing::PrintToString(log);
   EXPECT_EQ(lineByLine.failure, fast.failure) << where;
   EXPECT_EQ(lineByLine.call.CallOpen, fast.call.CallOpen) << where;
   EXPECT_EQ(lineByLine.call.SpeedIndex, fast.call.SpeedIndex) << where;
-  EXPECT_EQ(a.ProtocolNames, b.ProtocolNames) << where;
-  for (int slot = 0; slot < kProtocolSlots; ++slot) {
-    for (int speed = 0; speed < kSpeedCount; ++speed) {
-      EXPECT_EQ(a.DownloadCount[slot][speed], b.DownloadCount[slot][speed]) << where;
-      EXPECT_EQ(a.CpsTotal[slot][speed], b.CpsTotal[slot][speed]) << where;
-    }
-  }
-  EXPECT_EQ(a.FirstDate, b.FirstDate) << where;
-  EXPECT_EQ(a.LastDate, b.LastDate) << where;
-  EXPECT_EQ(a.DownloadsShown, b.DownloadsShown) << where;
-  EXPECT_EQ(a.NegativeCpsCounted, b.NegativeCpsCounted) << where;
+  testing::ExpectSameTallies(lineByLine.tallies, fast.tallies, where);
 }
 
 class ScanPathsTest : public ::testing::Test {
