@@ -31,7 +31,8 @@ bool ReadChunk(const PositionalReader& reader, uint64_t from, uint64_t to, std::
 }
 
 // The first offset in [from, limit) that follows a line end, `limit` when
-// none does; false on a read error.
+// none does; false on a read error. The buffer is left holding the file
+// from that offset to the end of what was read.
 bool NextLineStart(const PositionalReader& reader, uint64_t from, uint64_t limit, size_t chunkSize,
                    std::vector<char>& buffer, uint64_t& start) {
   for (uint64_t at = from; at < limit;) {
@@ -40,11 +41,13 @@ bool NextLineStart(const PositionalReader& reader, uint64_t from, uint64_t limit
     const auto lineEnd = std::find_if(buffer.begin(), buffer.end(), IsLineEnd);
     if (lineEnd != buffer.end()) {
       start = at + static_cast<uint64_t>(lineEnd - buffer.begin()) + 1;
+      buffer.erase(buffer.begin(), lineEnd + 1);
       return true;
     }
     at += buffer.size();
   }
   start = limit;
+  buffer.clear();
   return true;
 }
 }  // namespace
@@ -56,22 +59,28 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, std::vector<char>& buffer)
   // The piece's first line starts at the region's start or after the first
   // line end from the byte before it on.
   uint64_t start = 0;
+  buffer.clear();
   if (job.regionStart > 0 && !NextLineStart(reader, job.regionStart - 1, regionEnd, cut.chunkSize, buffer, start)) {
     job.readFailed = true;
     return;
   }
   job.textStart = start;
   if (start >= regionEnd) return;  // the region lies inside a line of an earlier piece
-  // Its last line is the one that holds the region's last byte.
+  // Its last line is the one that holds the region's last byte. What the
+  // search for the first line start read is not read again.
   PieceSummariser summariser(job.auditRange, kKeptPrefix);
   for (uint64_t at = start;;) {
-    const uint64_t to = std::min<uint64_t>(size, at + cut.chunkSize);
-    if (!ReadChunk(reader, at, to, buffer)) {
-      job.readFailed = true;
-      return;
+    bool shortRead = false;
+    if (buffer.empty()) {
+      const uint64_t to = std::min<uint64_t>(size, at + cut.chunkSize);
+      if (!ReadChunk(reader, at, to, buffer)) {
+        job.readFailed = true;
+        return;
+      }
+      shortRead = buffer.size() < to - at;
     }
     std::string_view chunk(buffer.data(), buffer.size());
-    bool last = buffer.size() < to - at || at + buffer.size() >= size;
+    bool last = shortRead || at + buffer.size() >= size;
     if (at + chunk.size() >= regionEnd) {
       const size_t from = regionEnd - 1 > at ? static_cast<size_t>(regionEnd - 1 - at) : 0;
       const auto lineEnd = std::find_if(chunk.begin() + static_cast<std::ptrdiff_t>(from), chunk.end(), IsLineEnd);
@@ -88,6 +97,7 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, std::vector<char>& buffer)
     summariser.Feed(chunk, last);
     if (last) break;
     at += buffer.size();
+    buffer.clear();
     // A line longer than a piece is left to the read in sequence.
     if (summariser.Pending() > cut.pieceSize) {
       job.readFailed = true;
