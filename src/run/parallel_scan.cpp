@@ -17,14 +17,12 @@ constexpr size_t kMostLogsAhead = 64;
 // Threads at the most, whatever was asked: more only wait on each other.
 constexpr unsigned kMostJobs = 256;
 
-// What one node's log adds to the run, for the audit's figures per node.
+// Where one node's log began, so that its log can be read anew from there,
+// and what it adds to the run, for the audit's figures per node.
 class NodeRecorder {
  public:
-  NodeRecorder(const ScanTarget& target) : target_(target) {
-    if (target_.audit != nullptr) {
-      before_ = target_.tallies;
-      otherBefore_ = target_.audit->other;
-    }
+  NodeRecorder(const ScanTarget& target) : target_(target), before_(target.tallies), callBefore_(target.call) {
+    if (target_.audit != nullptr) otherBefore_ = target_.audit->other;
   }
 
   ScanRules Rules() {
@@ -33,6 +31,8 @@ class NodeRecorder {
   }
   // Back to where the node began, for a read of its log anew.
   void Restart() {
+    target_.tallies = before_;
+    target_.call = callBefore_;
     node_ = AuditTallies{};
     if (target_.audit != nullptr) target_.audit->other = otherBefore_;
   }
@@ -59,6 +59,7 @@ class NodeRecorder {
 
   const ScanTarget& target_;
   TransferTallies before_;
+  CallState callBefore_;
   OtherCall otherBefore_;
   AuditTallies node_;
 };
@@ -75,6 +76,7 @@ struct ReadyLog {
   std::shared_ptr<const PositionalReader> reader;
   std::vector<std::shared_ptr<PieceJob>> pieces;
   uint64_t nextRegion = 0;
+  size_t folded = 0;   // pieces the fold is done with
   bool cut = false;    // every piece handed to the workers
   bool again = false;  // to be made ready again when the fold reaches it
 };
@@ -170,7 +172,6 @@ class ParallelScan {
   void FoldLog(ReadyLog& log) {
     if (log.again) log = Prepare(log.log, false);
     TransferTallies& tallies = target_.tallies;
-    CallState& call = target_.call;
     const int32_t node = log.log.node;
     progress_.Looking(node);
     if (log.lookFailure) std::rethrow_exception(log.lookFailure);
@@ -178,19 +179,14 @@ class ParallelScan {
     progress_.Found(node);
     if (log.openFailure) std::rethrow_exception(log.openFailure);
     progress_.Reading(node);
-    const TransferTallies before = tallies;
-    const CallState callBefore = call;
     NodeRecorder nodeRecorder(target_);
     const ScanRules rules = nodeRecorder.Rules();
     if (!FoldPieces(log, rules)) {
       // Read in sequence from the start, from the state the log began with.
-      tallies = before;
-      call = callBefore;
       nodeRecorder.Restart();
       ReadLogText(files_, log.fileNumber, rules, progress_);
     }
-    outstanding_ -= log.pieces.size() - folded_;
-    folded_ = 0;
+    outstanding_ -= log.pieces.size() - log.folded;
     tallies.LogsRead = ToInt16(tallies.LogsRead + 1);
     files_.Close(log.fileNumber);
     progress_.Read(node, tallies.DownloadsShown);
@@ -208,7 +204,7 @@ class ParallelScan {
       if (index >= log.pieces.size()) return true;
       const PieceJob& piece = *log.pieces[index];
       workers_.Wait(piece);
-      ++folded_;
+      ++log.folded;
       --outstanding_;
       if (piece.readFailed) return false;
       if (!ReadPrefix(log, piece, rules, shown)) return false;
@@ -265,7 +261,6 @@ class ParallelScan {
   std::deque<ReadyLog> ready_;
   size_t nextLog_ = 0;
   size_t outstanding_ = 0;  // pieces handed out and not yet folded
-  size_t folded_ = 0;       // pieces of the log being folded that are done with
   std::string prefixBuffer_;
 };
 }  // namespace
