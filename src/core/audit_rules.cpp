@@ -23,10 +23,6 @@ using markers::kDateOffset;
 using markers::kSpeedLength;
 constexpr auto npos = std::string_view::npos;
 
-std::string_view Piece(std::string_view line, size_t start, size_t length = npos) {
-  return start < line.size() ? line.substr(start, length) : std::string_view();
-}
-
 bool Has(std::string_view line, std::string_view marker) { return line.find(marker) != npos; }
 
 // The same without the failure: a line that only the audit reads must not
@@ -37,15 +33,6 @@ bool NearestFits(double value, int32_t& rounded) {
   return true;
 }
 
-// Up to twelve characters after " via ", cut at the first blank after the
-// first; a blank in front is part of the name.
-std::string_view ProtocolName(std::string_view line, size_t via) {
-  std::string_view name = Piece(line, via + kVia.size(), kProtocolNameLength);
-  if (name.empty() || name[0] == ' ') return name;
-  const size_t blank = name.find(' ', 1);
-  return blank == npos ? name : name.substr(0, blank);
-}
-
 // The connect check while no call at a known speed is open: true when the
 // line opens one.
 bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) {
@@ -53,8 +40,8 @@ bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) 
   if (connect == npos) return false;
   const size_t at = line.find(kAt);
   if (at == npos) return false;
-  const std::string_view date = Piece(line, connect + kDateOffset, kDateLength);
-  const std::string_view speedText = Piece(line, at + kAt.size(), kSpeedLength);
+  const std::string_view date = LinePiece(line, connect + kDateOffset, kDateLength);
+  const std::string_view speedText = LinePiece(line, at + kAt.size(), kSpeedLength);
   if (range.IsSet() && !AdmitsLogDate(range, date)) {
     // It opens no call, but a call at a known speed began all the same: one
     // at another speed before it is over.
@@ -75,32 +62,18 @@ bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) 
   return true;
 }
 
-// The slot holding the name, or the lowest free one, which takes it; -1
-// when every slot holds another name.
-int ProtocolSlot(TransferTallies& tallies, std::string_view name) {
-  for (int slot = 0; slot < kProtocolSlots; ++slot) {
-    std::string& held = tallies.ProtocolNames[slot];
-    if (held == name) return slot;
-    if (held.empty()) {
-      held.assign(name);
-      return slot;
-    }
-  }
-  return -1;
-}
-
 enum class Download { kNone, kCounted, kNotCounted, kNoFreeSlot };
 
 // A download line in a call at a known speed.
 Download ReadKnownDownload(std::string_view line, AuditState& state) {
   const size_t via = line.find(kVia);
-  const std::string_view name = via == npos ? std::string_view() : ProtocolName(line, via);
+  const std::string_view name = via == npos ? std::string_view() : ProtocolNameAfter(line, via);
   if (name.empty()) {
     state.audit.NotCounted(NotCountedReason::kNoProtocol);
     return Download::kNotCounted;
   }
-  const int slot = ProtocolSlot(state.tallies, name);
-  if (slot < 0) {
+  const size_t slot = TakeProtocolSlot(state.tallies, name);
+  if (slot == layout::kNoSlot) {
     state.audit.NotCounted(NotCountedReason::kTableFull);
     return Download::kNoFreeSlot;
   }
@@ -109,12 +82,12 @@ Download ReadKnownDownload(std::string_view line, AuditState& state) {
     state.audit.NotCounted(NotCountedReason::kNoCpsValue);
     return Download::kNotCounted;
   }
-  const int32_t value = Nearest(NumberValue(Piece(line, cps + kCps.size())));
+  const int32_t value = Nearest(NumberValue(LinePiece(line, cps + kCps.size())));
   if (value > CpsCeilings[state.call.SpeedIndex]) {
     state.audit.NotCounted(NotCountedReason::kAboveCeiling);
     return Download::kNotCounted;
   }
-  CountDownload(state.tallies, static_cast<size_t>(slot), state.call.SpeedIndex, value);
+  CountDownload(state.tallies, slot, state.call.SpeedIndex, value);
   return Download::kCounted;
 }
 
@@ -122,12 +95,12 @@ Download ReadKnownDownload(std::string_view line, AuditState& state) {
 // three twentieths of the speed.
 void ReadOtherDownload(std::string_view line, AuditState& state) {
   const size_t via = line.find(kVia);
-  const std::string_view name = via == npos ? std::string_view() : ProtocolName(line, via);
+  const std::string_view name = via == npos ? std::string_view() : ProtocolNameAfter(line, via);
   if (name.empty()) return state.audit.NotCounted(NotCountedReason::kNoProtocol);
   const size_t cps = line.find(kCps);
   if (cps == npos) return state.audit.NotCounted(NotCountedReason::kNoCpsValue);
   int32_t value = 0;
-  if (!NearestFits(NumberValue(Piece(line, cps + kCps.size())), value) ||
+  if (!NearestFits(NumberValue(LinePiece(line, cps + kCps.size())), value) ||
       int64_t{value} * 20 > int64_t{state.other.bps} * 3) {
     return state.audit.NotCounted(NotCountedReason::kAboveCeiling);
   }

@@ -23,44 +23,19 @@ size_t Find(std::string_view line, std::string_view marker) { return line.find(m
 
 enum class Download { kNotCounted, kCounted, kNoFreeSlot };
 
-// Up to `length` characters from `start`; shorter or empty past the end.
-std::string_view Piece(std::string_view line, size_t start, size_t length = std::string_view::npos) {
-  return start < line.size() ? line.substr(start, length) : std::string_view();
-}
-
 // The connect check: true when the line opens a call.
 bool OpenCall(std::string_view line, TransferTallies& tallies, CallState& call) {
   const size_t connect = Find(line, kConnectMarker);
   if (connect == std::string_view::npos) return false;
   const size_t at = Find(line, kAtMarker);
   if (at == std::string_view::npos) return false;
-  KeepDates(tallies, Piece(line, connect + layout::kDateOffset, layout::kDateLength));
-  const int32_t speed = Nearest(NumberValue(Piece(line, at + Length(kAtMarker), layout::kSpeedLength)));
+  KeepDates(tallies, LinePiece(line, connect + layout::kDateOffset, layout::kDateLength));
+  const int32_t speed = Nearest(NumberValue(LinePiece(line, at + Length(kAtMarker), layout::kSpeedLength)));
   const int index = SpeedIndexOf(speed);
   if (index < 0) return false;
   call.SpeedIndex = index;
   call.CallOpen = true;
   return true;
-}
-
-std::string_view ProtocolName(std::string_view line, size_t via) {
-  const std::string_view name = Piece(line, via + Length(kViaMarker), kProtocolNameLength);
-  // A blank in front of the name is part of it, not its end.
-  if (name.empty() || name[0] == ' ') return name;
-  return name.substr(0, name.find(' ', 1));
-}
-
-// The slot holding the name, or the lowest free one, which takes it.
-size_t ProtocolSlot(TransferTallies& tallies, std::string_view name) {
-  for (size_t slot = 0; slot < kProtocolSlots; ++slot) {
-    std::string& held = tallies.ProtocolNames[slot];
-    if (held == name) return slot;
-    if (held.empty()) {
-      held.assign(name);
-      return slot;
-    }
-  }
-  return kNoSlot;
 }
 
 Download ReadDownload(std::string_view line, TransferTallies& tallies, const CallState& call) {
@@ -70,13 +45,13 @@ Download ReadDownload(std::string_view line, TransferTallies& tallies, const Cal
   // no slot to be counted under; crediting some other protocol's slot would
   // be wrong, so it is not counted and takes no slot.
   if (via == std::string_view::npos) return Download::kNotCounted;
-  const std::string_view name = ProtocolName(line, via);
+  const std::string_view name = ProtocolNameAfter(line, via);
   if (name.empty()) return Download::kNotCounted;
-  const size_t slot = ProtocolSlot(tallies, name);
+  const size_t slot = TakeProtocolSlot(tallies, name);
   if (slot == kNoSlot) return Download::kNoFreeSlot;
   const size_t cps = Find(line, kCpsMarker);
   if (cps == std::string_view::npos) return Download::kNotCounted;
-  const int32_t value = Nearest(NumberValue(Piece(line, cps + Length(kCpsMarker))));
+  const int32_t value = Nearest(NumberValue(LinePiece(line, cps + Length(kCpsMarker))));
   if (value > CpsCeilings[call.SpeedIndex]) return Download::kNotCounted;
   CountDownload(tallies, slot, call.SpeedIndex, value);
   return Download::kCounted;

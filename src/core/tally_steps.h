@@ -95,6 +95,35 @@ inline int SpeedIndexOf(int32_t speed) {
   return speeds::kIndexBySteps[static_cast<size_t>(steps)];
 }
 
+// Up to `length` characters of a line from `start`; shorter or empty past
+// its end.
+inline std::string_view LinePiece(std::string_view line, size_t start, size_t length = std::string_view::npos) {
+  return start < line.size() ? line.substr(start, length) : std::string_view();
+}
+
+// The protocol's name after " via " at `via`: up to twelve characters, cut
+// at the first blank after the first; a blank in front is part of the name.
+inline std::string_view ProtocolNameAfter(std::string_view line, size_t via) {
+  const std::string_view name = LinePiece(line, via + layout::Length(layout::kViaMarker), kProtocolNameLength);
+  if (name.empty() || name[0] == ' ') return name;
+  return name.substr(0, name.find(' ', 1));
+}
+
+// The slot holding the name, or the lowest free one, which takes it;
+// kNoSlot when every slot holds another name. Slots are looked at in turn:
+// the plain form of the rules, as the line-by-line readers take it.
+inline size_t TakeProtocolSlot(TransferTallies& tallies, std::string_view name) {
+  for (size_t slot = 0; slot < kProtocolSlots; ++slot) {
+    std::string& held = tallies.ProtocolNames[slot];
+    if (held == name) return slot;
+    if (held.empty()) {
+      held.assign(name);
+      return slot;
+    }
+  }
+  return layout::kNoSlot;
+}
+
 // One download under its slot and the call's speed. All three sums are
 // checked before any is changed, so an overflow leaves them as they were.
 inline void CountDownload(TransferTallies& tallies, size_t slot, int speedIndex, int32_t cps) {
