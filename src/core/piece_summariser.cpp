@@ -11,7 +11,6 @@ namespace baudstat {
 namespace {
 constexpr std::string_view kSeparator = markers::kSeparator;
 constexpr std::string_view kDownload = markers::kDownload;
-const std::string kNoDateTaken(9, '\x01');  // as SummarisePiece marks it
 
 bool IsSeparatorLine(std::string_view line) {
   return line.starts_with(kSeparator) && line.find(kDownload) == std::string_view::npos;

@@ -11,9 +11,6 @@
 namespace baudstat {
 
 namespace {
-// Longer than any date a connect line gives, so that the body's last date
-// tells whether it took one.
-const std::string kNoDateTaken(9, '\x01');
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 

@@ -34,6 +34,10 @@ struct PieceSummary {
   OtherCall endOther;
 };
 
+// A body's last date starts as this text, longer than any date a connect
+// line gives, so that the body's last date tells whether it took one.
+inline const std::string kNoDateTaken(9, '\x01');
+
 // Where the text's first separator line ends, its line end included; npos
 // when it has none that ends.
 size_t PrefixLengthOf(std::string_view text);

@@ -138,19 +138,11 @@ void HostPlatform::Finish(int exitStatus, const std::string& diagnostic) {
 }
 
 bool HostPlatform::WriteStandardOutput(const std::string& text) {
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(STDOUT_FILENO, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : EIO;
-      WriteError(std::string("baudstat: the export could not be written to standard output (") +
-                 std::strerror(error) + ")\n");
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  return true;
+  errno = 0;
+  if (WriteAll(STDOUT_FILENO, text)) return true;
+  WriteError(std::string("baudstat: the export could not be written to standard output (") +
+             std::strerror(errno != 0 ? errno : EIO) + ")\n");
+  return false;
 }
 
 }  // namespace baudstat
