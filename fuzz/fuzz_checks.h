@@ -244,7 +244,7 @@ inline std::string CheckFastScanWith(ScanWidth width, const std::string& text, c
   } catch (const RuntimeFailure& failure) {
     fast.failure = failure.number;
   }
-  const std::string scan = width == ScanWidth::k16 ? "the 16-byte scan" : "the 32-byte scan";
+  const std::string scan = "the " + std::to_string(ScanWidthBytes(width)) + "-byte scan";
   if (fast.failure != reference.failure) return scan + " ended with another failure than the rules";
   if (fast.call.CallOpen != reference.call.CallOpen || fast.call.SpeedIndex != reference.call.SpeedIndex) {
     return scan + " left another call state than the rules";
@@ -258,7 +258,7 @@ inline std::string CheckFastScanWith(ScanWidth width, const std::string& text, c
 inline std::string CheckFastScan(const std::string& bytes) {
   const std::string text = bytes.substr(0, bytes.find('\x1a')) + "\r\n" + std::string(400, 'x');
   const ReferenceScan reference = ScanLines(ReferenceLines(text));
-  for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32}) {
+  for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32, ScanWidth::k64}) {
     if (!CpuRuns(width)) continue;
     if (std::string problem = CheckFastScanWith(width, text, reference); !problem.empty()) return problem;
   }

@@ -14,6 +14,8 @@ namespace baudstat::vectors {
 
 // A comparison gives -1 in each byte where it holds, 0 elsewhere.
 using Bytes = signed char __attribute__((vector_size(16)));
+// What a comparison gives.
+using Hits = Bytes;
 inline constexpr size_t kWidth = sizeof(Bytes);
 
 inline Bytes Load(const char* at) {
@@ -29,7 +31,7 @@ inline Bytes Splat(char c) {
 }
 
 // Bit i is set where byte i of a comparison holds.
-inline uint32_t MaskOf(Bytes hits) {
+inline uint32_t MaskOf(Hits hits) {
 #if defined(__SSE2__)
   __m128i bits;
   std::memcpy(&bits, &hits, kWidth);

@@ -12,6 +12,7 @@
 namespace baudstat::vectors_avx2 {
 
 using Bytes = signed char __attribute__((vector_size(32)));
+using Hits = Bytes;
 inline constexpr size_t kWidth = sizeof(Bytes);
 
 inline Bytes Load(const char* at) {
@@ -27,7 +28,7 @@ inline Bytes Splat(char c) {
 }
 
 // Bit i is set where byte i of a comparison holds.
-inline uint32_t MaskOf(Bytes hits) {
+inline uint32_t MaskOf(Hits hits) {
   __m256i bits;
   std::memcpy(&bits, &hits, kWidth);
   return static_cast<uint32_t>(_mm256_movemask_epi8(bits));

@@ -10,6 +10,7 @@
 #include "core/byte_vectors.h"
 #include "core/log_line_rules.h"
 #include "core/log_text_scan_avx2.h"
+#include "core/log_text_scan_avx512.h"
 #include "core/marker_search.h"
 #include "core/protocol_index.h"
 #include "core/short_numbers.h"
@@ -22,18 +23,41 @@ namespace scan16 {
 #include "core/fast_scan_body.inc"
 }  // namespace scan16
 
-bool CpuRuns(ScanWidth width) { return width == ScanWidth::k16 || CpuHasAvx2(); }
-
-void ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call) {
-  if (width == ScanWidth::k32) {
-    ReadLogLinesAvx2(text, tallies, call);
-  } else {
-    scan16::ReadLines(text, tallies, call);
+bool CpuRuns(ScanWidth width) {
+  switch (width) {
+    case ScanWidth::k64:
+      return CpuHasAvx512();
+    case ScanWidth::k32:
+      return CpuHasAvx2();
+    case ScanWidth::k16:
+      break;
   }
+  return true;
 }
 
+void ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call) {
+  switch (width) {
+    case ScanWidth::k64:
+      return ReadLogLinesAvx512(text, tallies, call);
+    case ScanWidth::k32:
+      return ReadLogLinesAvx2(text, tallies, call);
+    case ScanWidth::k16:
+      break;
+  }
+  scan16::ReadLines(text, tallies, call);
+}
+
+namespace {
+ScanWidth WidestWidth() {
+  if (CpuHasAvx512()) return ScanWidth::k64;
+  return CpuHasAvx2() ? ScanWidth::k32 : ScanWidth::k16;
+}
+}  // namespace
+
 void ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call) {
-  ReadLogLinesWith(CpuHasAvx2() ? ScanWidth::k32 : ScanWidth::k16, text, tallies, call);
+  // Asked once: the CPU does not change while the program runs.
+  static const ScanWidth kWidest = WidestWidth();
+  ReadLogLinesWith(kWidest, text, tallies, call);
 }
 
 }  // namespace baudstat

@@ -4,6 +4,7 @@
 // open; a line with "downloaded from", or one that begins with "------",
 // while one is. Every other line leaves the tallies and the call state as
 // they are, so passing over it unread gives the same result as reading it.
+#include <cstddef>
 #include <string_view>
 
 #include "core/transfer_tallies.h"
@@ -17,7 +18,10 @@ void ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& ca
 
 // The vector widths the scan is written for, so that tests can hold each to
 // the rules on a CPU that has it.
-enum class ScanWidth { k16, k32 };
+enum class ScanWidth { k16, k32, k64 };
+constexpr size_t ScanWidthBytes(ScanWidth width) {
+  return width == ScanWidth::k64 ? 64 : width == ScanWidth::k32 ? 32 : 16;
+}
 bool CpuRuns(ScanWidth width);
 // ReadLogLines with the given width, which the CPU must run.
 void ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call);

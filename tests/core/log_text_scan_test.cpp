@@ -24,7 +24,7 @@ using testing::SpeedIndexOf;
 // everywhere.
 std::vector<ScanWidth> Widths() {
   std::vector<ScanWidth> widths;
-  for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32}) {
+  for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32, ScanWidth::k64}) {
     if (CpuRuns(width)) widths.push_back(width);
   }
   return widths;
