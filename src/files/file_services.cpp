@@ -264,7 +264,7 @@ OpenAnswer FileServices::FileHandleOp(int operation, std::string_view name, int 
   if (free == 0) return {0, ecode::kTooManyFiles};
   const std::string path(name);
   int opened = 0;
-  HostError error = files_.OpenRead(ResolveDosName(files_, path), opened);
+  HostError error = OpenReadAsDos(files_, path, opened);
   // The host says ENOENT for a missing directory too; DOS told "path not
   // found" from "file not found".
   if (error == ENOENT && !DirectoryExists(files_, path)) error = ENOTDIR;

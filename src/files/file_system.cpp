@@ -98,4 +98,11 @@ std::string ResolveDosName(FileSystem& files, const std::string& path) {
   return found == nullptr ? path : JoinPath(directory, *found);
 }
 
+HostError OpenReadAsDos(FileSystem& files, const std::string& path, int& handle) {
+  const HostError error = files.OpenRead(path, handle);
+  if (error != ENOENT) return error;
+  const std::string resolved = ResolveDosName(files, path);
+  return resolved == path ? error : files.OpenRead(resolved, handle);
+}
+
 }  // namespace baudstat

@@ -76,6 +76,11 @@ class FileSystem {
 // case-insensitive match in name order); `path` itself when none exists.
 std::string ResolveDosName(FileSystem& files, const std::string& path);
 
+// Opens for reading the entry ResolveDosName names, trying `path` itself
+// first: nearly always it exists under its own letters, and is then opened
+// without being looked up beforehand.
+HostError OpenReadAsDos(FileSystem& files, const std::string& path, int& handle);
+
 // DOS wildcard matching, case-insensitive: '*' any run of characters, '?'
 // any one character; "*.*" matches every name.
 bool MatchesDosPattern(std::string_view pattern, std::string_view name);

@@ -56,7 +56,7 @@ int TextFiles::Store(std::unique_ptr<OpenFile> file) {
 
 int TextFiles::OpenInput(const std::string& name) {
   int handle = 0;
-  if (const HostError error = files_.OpenRead(ResolveDosName(files_, name), handle); error != 0) {
+  if (const HostError error = OpenReadAsDos(files_, name, handle); error != 0) {
     RaiseHostError(error);
   }
   auto file = std::make_unique<OpenFile>();

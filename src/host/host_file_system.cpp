@@ -127,7 +127,8 @@ HostError HostFileSystem::Kind(const std::string& path, EntryKind& kind) {
 HostError HostFileSystem::OpenRegular(const std::string& path, int flags, int& handle) {
   // O_NONBLOCK makes the open itself return at once for a FIFO without a
   // writer (or reader); the descriptor is dropped again unless it is a
-  // regular file, where the flag means nothing and is cleared anyway.
+  // regular file, where the flag means nothing to reads. It is cleared for
+  // writing, and left for reading, which saves two calls on each log.
   int fd = -1;
   do {
     fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
@@ -147,7 +148,7 @@ HostError HostFileSystem::OpenRegular(const std::string& path, int flags, int& h
     error = EISDIR;
   } else if (!S_ISREG(status.st_mode)) {
     error = EINVAL;
-  } else {
+  } else if ((flags & O_ACCMODE) != O_RDONLY) {
     const int statusFlags = ::fcntl(fd, F_GETFL);
     if (statusFlags < 0 || ::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) < 0) error = errno;
   }

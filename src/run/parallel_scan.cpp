@@ -120,10 +120,24 @@ class ParallelScan {
         SubmitPiece(*cutting);
         continue;
       }
-      if (nextLog_ == logs_.size() || ready_.size() >= maxLogsAhead_) return;
+      if (nextLog_ == logs_.size()) {
+        CloseWorkersWhenDone();
+        return;
+      }
+      if (ready_.size() >= maxLogsAhead_) return;
       if (!ready_.empty() && ready_.back().again) return;
       ready_.push_back(Prepare(logs_[nextLog_++]));
     }
+  }
+
+  // Every log made ready and cut: unless one is to be made ready again,
+  // which may hand out pieces, the workers take no more jobs.
+  void CloseWorkersWhenDone() {
+    if (workersClosed_ || std::any_of(ready_.begin(), ready_.end(), [](const ReadyLog& log) { return log.again; })) {
+      return;
+    }
+    workers_.Close();
+    workersClosed_ = true;
   }
 
   // Too many files open, while looking ahead, is a failure of looking
@@ -261,6 +275,7 @@ class ParallelScan {
   std::deque<ReadyLog> ready_;
   size_t nextLog_ = 0;
   size_t outstanding_ = 0;  // pieces handed out and not yet folded
+  bool workersClosed_ = false;
   std::string prefixBuffer_;
 };
 }  // namespace

@@ -22,44 +22,51 @@ void Pause() {
 #endif
 }
 
-bool ReadChunk(const PositionalReader& reader, uint64_t from, uint64_t to, std::vector<char>& buffer) {
-  buffer.resize(static_cast<size_t>(to - from));
-  size_t got = 0;
-  if (reader.ReadAt(from, buffer.data(), buffer.size(), got) != 0) return false;
-  buffer.resize(got);
-  return true;
-}
-
 // The first offset in [from, limit) that follows a line end, `limit` when
 // none does; false on a read error. The buffer is left holding the file
 // from that offset to the end of what was read.
 bool NextLineStart(const PositionalReader& reader, uint64_t from, uint64_t limit, size_t chunkSize,
-                   std::vector<char>& buffer, uint64_t& start) {
+                   ChunkBuffer& buffer, uint64_t& start) {
   for (uint64_t at = from; at < limit;) {
-    if (!ReadChunk(reader, at, std::min<uint64_t>(limit, at + chunkSize), buffer)) return false;
-    if (buffer.empty()) break;
-    const auto lineEnd = std::find_if(buffer.begin(), buffer.end(), IsLineEnd);
-    if (lineEnd != buffer.end()) {
-      start = at + static_cast<uint64_t>(lineEnd - buffer.begin()) + 1;
-      buffer.erase(buffer.begin(), lineEnd + 1);
+    if (!buffer.Read(reader, at, static_cast<size_t>(std::min<uint64_t>(limit, at + chunkSize) - at))) return false;
+    const std::string_view bytes = buffer.Bytes();
+    if (bytes.empty()) break;
+    const auto lineEnd = std::find_if(bytes.begin(), bytes.end(), IsLineEnd);
+    if (lineEnd != bytes.end()) {
+      const auto used = static_cast<size_t>(lineEnd - bytes.begin()) + 1;
+      start = at + used;
+      buffer.Drop(used);
       return true;
     }
-    at += buffer.size();
+    at += bytes.size();
   }
   start = limit;
-  buffer.clear();
+  buffer.Clear();
   return true;
 }
 }  // namespace
 
-void SummariseJob(PieceJob& job, const PieceCut& cut, std::vector<char>& buffer) {
+bool ChunkBuffer::Read(const PositionalReader& reader, uint64_t from, size_t length) {
+  // Grown without being filled first: the read writes over it.
+  if (length > capacity_) {
+    storage_ = std::make_unique_for_overwrite<char[]>(length);
+    capacity_ = length;
+  }
+  begin_ = end_ = 0;
+  size_t got = 0;
+  if (reader.ReadAt(from, storage_.get(), length, got) != 0) return false;
+  end_ = got;
+  return true;
+}
+
+void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
   const PositionalReader& reader = *job.reader;
   const uint64_t size = reader.Size();
   const uint64_t regionEnd = std::min(job.regionEnd, size);
   // The piece's first line starts at the region's start or after the first
   // line end from the byte before it on.
   uint64_t start = 0;
-  buffer.clear();
+  buffer.Clear();
   if (job.regionStart > 0 && !NextLineStart(reader, job.regionStart - 1, regionEnd, cut.chunkSize, buffer, start)) {
     job.readFailed = true;
     return;
@@ -71,16 +78,17 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, std::vector<char>& buffer)
   PieceSummariser summariser(job.auditRange, kKeptPrefix);
   for (uint64_t at = start;;) {
     bool shortRead = false;
-    if (buffer.empty()) {
+    if (buffer.Empty()) {
       const uint64_t to = std::min<uint64_t>(size, at + cut.chunkSize);
-      if (!ReadChunk(reader, at, to, buffer)) {
+      if (!buffer.Read(reader, at, static_cast<size_t>(to - at))) {
         job.readFailed = true;
         return;
       }
-      shortRead = buffer.size() < to - at;
+      shortRead = buffer.Bytes().size() < to - at;
     }
-    std::string_view chunk(buffer.data(), buffer.size());
-    bool last = shortRead || at + buffer.size() >= size;
+    const size_t got = buffer.Bytes().size();
+    std::string_view chunk = buffer.Bytes();
+    bool last = shortRead || at + got >= size;
     if (at + chunk.size() >= regionEnd) {
       const size_t from = regionEnd - 1 > at ? static_cast<size_t>(regionEnd - 1 - at) : 0;
       const auto lineEnd = std::find_if(chunk.begin() + static_cast<std::ptrdiff_t>(from), chunk.end(), IsLineEnd);
@@ -96,8 +104,8 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, std::vector<char>& buffer)
     }
     summariser.Feed(chunk, last);
     if (last) break;
-    at += buffer.size();
-    buffer.clear();
+    at += got;
+    buffer.Clear();
     // A line longer than a piece is left to the read in sequence.
     if (summariser.Pending() > cut.pieceSize) {
       job.readFailed = true;
@@ -180,13 +188,22 @@ std::shared_ptr<PieceJob> PieceWorkers::Take(const std::stop_token& stop) {
   constexpr int kSpins = 20000;
   for (int spin = 0; spin < kSpins && !stop.stop_requested(); ++spin) {
     if (std::shared_ptr<PieceJob> job = TryTake()) return job;
+    if (closed_.load(std::memory_order_acquire)) return TryTake();
     Pause();
   }
   std::unique_lock lock(mutex_);
   ++idle_;
-  const bool given = ready_.wait(lock, stop, [this] { return !queue_.empty(); });
+  ready_.wait(lock, stop, [this] { return !queue_.empty() || closed_.load(std::memory_order_relaxed); });
   --idle_;
-  return given ? Pop() : nullptr;
+  return queue_.empty() ? nullptr : Pop();
+}
+
+void PieceWorkers::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_.store(true, std::memory_order_release);
+  }
+  ready_.notify_all();
 }
 
 std::shared_ptr<PieceJob> PieceWorkers::Pop() {
@@ -197,7 +214,7 @@ std::shared_ptr<PieceJob> PieceWorkers::Pop() {
 }
 
 void PieceWorkers::Work(const std::stop_token& stop) {
-  std::vector<char> buffer;
+  ChunkBuffer buffer;
   while (const std::shared_ptr<PieceJob> job = Take(stop)) {
     SummariseJob(*job, cut_, buffer);
     Finish(*job);

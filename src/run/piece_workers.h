@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <stop_token>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,25 @@ struct PieceCut {
   size_t chunkSize = 0;
 };
 
+// A worker's buffer for the chunks it reads: made once, as large as a chunk,
+// and never cleared byte by byte, holding what the last read gave less what
+// was passed over.
+class ChunkBuffer {
+ public:
+  // Reads up to `length` bytes from `from`; false on a read error.
+  bool Read(const PositionalReader& reader, uint64_t from, size_t length);
+  std::string_view Bytes() const { return {storage_.get() + begin_, end_ - begin_}; }
+  bool Empty() const { return begin_ == end_; }
+  void Drop(size_t count) { begin_ += count; }
+  void Clear() { begin_ = end_ = 0; }
+
+ private:
+  std::unique_ptr<char[]> storage_;
+  size_t capacity_ = 0;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+};
+
 class PieceWorkers {
  public:
   PieceWorkers(unsigned threads, const PieceCut& cut);
@@ -51,6 +71,10 @@ class PieceWorkers {
   PieceWorkers& operator=(const PieceWorkers&) = delete;
 
   void Submit(std::shared_ptr<PieceJob> job);
+  // No job follows those submitted: each worker ends once it finds the
+  // queue empty, so that the workers are gone by the time the fold ends
+  // instead of waiting there to be stopped.
+  void Close();
   const PieceCut& Cut() const { return cut_; }
   // Waits for the job, summarising other pieces meanwhile: the thread that
   // folds is one of the scan's threads too. With none left to take, a short
@@ -72,13 +96,14 @@ class PieceWorkers {
   std::deque<std::shared_ptr<PieceJob>> queue_;
   std::atomic<size_t> queued_ = 0;  // the queue's length, read without the lock
   int idle_ = 0;                    // workers asleep, waiting for a job
+  std::atomic<bool> closed_ = false;
   std::vector<std::jthread> threads_;  // only the starter touches it until it is joined
-  std::vector<char> foldBuffer_;  // the folding thread's, for the pieces it summarises
+  ChunkBuffer foldBuffer_;  // the folding thread's, for the pieces it summarises
   std::jthread starter_;
 };
 
 // Cuts, reads and summarises one piece into its job; `buffer` is the
 // worker's own.
-void SummariseJob(PieceJob& job, const PieceCut& cut, std::vector<char>& buffer);
+void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer);
 
 }  // namespace baudstat
