@@ -64,6 +64,10 @@ class FileSystem {
   virtual HostError Close(int handle) = 0;
   // A positional reader of a file open for reading.
   virtual HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) = 0;
+  // Makes room for `count` open files at once before threads start: where
+  // the host grows its table of open files later, with threads running, it
+  // waits on all of them. Nothing where there is no such table.
+  virtual void ReserveOpenFiles(size_t /*count*/) {}
   // Gives `from` the name `to` in one step, replacing what was there: a
   // reader of `to` finds the old file or the new one, never a mix. A
   // symbolic link named `to` is itself replaced, not the file it names.

@@ -35,6 +35,9 @@ class TextFiles {
   // several threads; none when the host cannot give one, and the file is
   // then read in sequence.
   std::shared_ptr<const PositionalReader> PositionalReaderFor(int fileNumber);
+  // Room for `count` files open at once, made before the threads that
+  // read them start.
+  void ReserveOpenFiles(size_t count) { files_.ReserveOpenFiles(count); }
 
   // Creates the file anew (a file of that name, in any case, is replaced
   // when it is closed).

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -323,6 +325,19 @@ class HostPositionalReader : public PositionalReader {
   uint64_t size_;
 };
 }  // namespace
+
+// Linux grows a process's descriptor table by copying it, and, once threads
+// share it, waits for every CPU to pass a quiescent point first: milliseconds
+// on a busy machine. A descriptor placed at the far end now, before any
+// thread starts, grows it once and for all; the table never shrinks.
+void HostFileSystem::ReserveOpenFiles(size_t count) {
+  const int probe = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (probe < 0) return;
+  // Beyond the limit of open files the call fails, and nothing is reserved.
+  const int far = ::fcntl(probe, F_DUPFD_CLOEXEC, static_cast<int>(std::min<size_t>(count, INT_MAX)));
+  if (far >= 0) ::close(far);
+  ::close(probe);
+}
 
 HostError HostFileSystem::MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) {
   const int fd = Descriptor(handle);

@@ -35,6 +35,7 @@ class HostFileSystem : public FileSystem {
   HostError Sync(int handle) override;
   HostError Close(int handle) override;
   HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
+  void ReserveOpenFiles(size_t count) override;
   HostError Rename(const std::string& from, const std::string& to) override;
   HostError RemoveFile(const std::string& path) override;
 

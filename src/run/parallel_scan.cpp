@@ -16,6 +16,9 @@ namespace {
 constexpr size_t kMostLogsAhead = 64;
 // Threads at the most, whatever was asked: more only wait on each other.
 constexpr unsigned kMostJobs = 256;
+// Each log open ahead holds two descriptors (its own and its reader's); the
+// run's other files take a few more.
+constexpr size_t kOpenFilesToReserve = 2 * kMostLogsAhead + 32;
 
 // Where one node's log began, so that its log can be read anew from there,
 // and what it adds to the run, for the audit's figures per node.
@@ -289,6 +292,8 @@ void ScanLogs(const std::vector<LogToScan>& logs, const ScanSettings& settings, 
     }
     return;
   }
+  // Before the workers start.
+  files.ReserveOpenFiles(kOpenFilesToReserve);
   ParallelScan(logs, settings, services, files, target, progress).Run();
 }
 
