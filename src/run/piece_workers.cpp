@@ -193,9 +193,10 @@ std::shared_ptr<PieceJob> PieceWorkers::Take(const std::stop_token& stop) {
   }
   std::unique_lock lock(mutex_);
   ++idle_;
-  ready_.wait(lock, stop, [this] { return !queue_.empty() || closed_.load(std::memory_order_relaxed); });
+  const bool woken = ready_.wait(lock, stop, [this] { return !queue_.empty() || closed_.load(std::memory_order_relaxed); });
   --idle_;
-  return queue_.empty() ? nullptr : Pop();
+  // Stopped, the worker leaves what is queued: the run is ending.
+  return woken && !queue_.empty() ? Pop() : nullptr;
 }
 
 void PieceWorkers::Close() {
