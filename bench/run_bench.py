@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Times baudstat against `grep -c -F "downloaded from"` and
 `rg -c -F "downloaded from"` over the logs of synthetic boards, in paired
-rounds after a warm-up, and prints the median times, the median ratios and
-baudstat's peak resident memory.
+rounds after a warm-up, and prints the median times, the median ratios
+(with the range of the middle half of the rounds' ratios) and baudstat's
+peak resident memory.
 
   bench/run_bench.py [--board generator|dense|single|files|all] [--rounds 9]
                      [--build DIR] [--log-mb 2.1] [--terminal]
@@ -28,9 +29,10 @@ the next round:
   rg -c -F "downloaded from" LOGS...     ripgrep's default threads
   rg -j1 -c -F "downloaded from" LOGS...
 
-and the script prints the median wall time of each and the medians of the
-per-round ratios baudstat/rg, baudstat --jobs 1 / rg -j1,
-baudstat --jobs 1 / grep and baudstat --jobs 2 / baudstat --jobs 1, then the
+and the script prints the median wall time of each and the medians (and
+the first and third quartiles) of the per-round ratios baudstat/rg,
+baudstat --jobs 1 / rg -j1, baudstat --jobs 1 / grep and
+baudstat --jobs 2 / baudstat --jobs 1, then the
 peak resident memory of baudstat and of baudstat --jobs 1, each from one
 more run under GNU time (/usr/bin/time -f %M). Whether baudstat has --jobs is
 read from `baudstat --help`; without it only the default run is timed, its
@@ -288,8 +290,18 @@ def paired_rounds(programs, rounds):
     return times
 
 
-def median_ratio(times, numerator, denominator):
-    return statistics.median(a / b for a, b in zip(times[numerator], times[denominator]))
+def round_ratios(times, numerator, denominator):
+    return [a / b for a, b in zip(times[numerator], times[denominator])]
+
+
+def middle_half(values):
+    """The first and third quartiles: where the middle half of the rounds lie.
+    Runs of some 20 ms vary a good deal, so a median alone says little of
+    whether one program is reliably faster than another."""
+    if len(values) < 2:
+        return values[0], values[0]
+    quartiles = statistics.quantiles(values, n=4)
+    return quartiles[0], quartiles[2]
 
 
 def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
@@ -318,9 +330,10 @@ def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
     print("median wall times:")
     for name, samples in times.items():
         print("  %-20s %.3f s" % (name, statistics.median(samples)))
-    print("median ratios:")
+    print("median ratios (and the middle half of the rounds' ratios):")
     for label, numerator, denominator in JOBS_RATIOS if jobs else DEFAULT_RATIOS:
-        print("  %-40s %.2f" % (label, median_ratio(times, numerator, denominator)))
+        ratios = round_ratios(times, numerator, denominator)
+        print("  %-40s %.2f  (%.2f to %.2f)" % ((label, statistics.median(ratios)) + middle_half(ratios)))
     print("peak resident memory: %s" % ", ".join("%s %.1f MiB" % (name, kib / 1024) for name, kib in peaks.items()))
 
 
