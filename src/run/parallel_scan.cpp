@@ -91,7 +91,8 @@ class ParallelScan {
       : logs_(logs),
         target_(target),
         // The folding thread summarises pieces too: it is one of the jobs.
-        workers_(std::min(settings.jobs, kMostJobs) - 1, PieceCut{settings.pieceSize, settings.chunkSize}),
+        workers_(std::min(settings.jobs, kMostJobs) - 1, PieceCut{settings.pieceSize, settings.chunkSize},
+                 settings.patience),
         pieceSize_(settings.pieceSize),
         maxOutstanding_(16 * std::min(settings.jobs, kMostJobs)),
         maxLogsAhead_(std::min<size_t>(8 * std::min(settings.jobs, kMostJobs) + 2, kMostLogsAhead)),
@@ -219,8 +220,8 @@ class ParallelScan {
     for (size_t index = 0;; ++index) {
       while (index >= log.pieces.size() && !log.cut) TopUpFor(log);
       if (index >= log.pieces.size()) return true;
-      const PieceJob& piece = *log.pieces[index];
-      workers_.Wait(piece);
+      const std::shared_ptr<const PieceJob> done = workers_.Await(log.pieces[index]);
+      const PieceJob& piece = *done;
       ++log.folded;
       --outstanding_;
       if (piece.readFailed) return false;

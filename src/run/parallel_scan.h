@@ -3,6 +3,7 @@
 // threads, each log is cut into pieces at line ends that are summarised in
 // parallel and folded on this thread in node order and piece order; the
 // tallies, the screen and every failure are those of the scan in sequence.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,11 +21,15 @@ namespace baudstat {
 
 inline constexpr size_t kPieceSize = size_t{1} << 20;
 inline constexpr size_t kChunkSize = size_t{64} << 10;
+// How long the fold waits for a worker's piece before it reads the piece
+// itself: about twice what a piece of kPieceSize takes on a busy core.
+inline constexpr std::chrono::microseconds kPiecePatience{500};
 
 struct ScanSettings {
   unsigned jobs = 1;  // 1: the plain scan in sequence
   size_t pieceSize = kPieceSize;
   size_t chunkSize = kChunkSize;  // how much of a piece a worker reads at a time
+  std::chrono::microseconds patience = kPiecePatience;
 };
 
 struct ScanTarget {

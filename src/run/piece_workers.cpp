@@ -117,9 +117,11 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
   if (job.prefixKept) job.prefix = summariser.prefix();
 }
 
-void PieceWorkers::Wait(const PieceJob& job) {
+std::shared_ptr<const PieceJob> PieceWorkers::Await(const std::shared_ptr<PieceJob>& job) {
   constexpr int kSpins = 4000;
-  while (!job.done.load(std::memory_order_acquire)) {
+  const auto deadline = std::chrono::steady_clock::now() + patience_;
+  while (!job->done.load(std::memory_order_acquire)) {
+    if (std::chrono::steady_clock::now() >= deadline) return SummariseHere(*job);
     // Only from a queue long enough that the workers are not left waiting
     // while the fold is busy with a piece and hands out no more.
     const bool plenty = queued_.load(std::memory_order_acquire) > started_.load(std::memory_order_acquire);
@@ -129,11 +131,23 @@ void PieceWorkers::Wait(const PieceJob& job) {
       continue;
     }
     for (int spin = 0; spin < kSpins; ++spin) {
-      if (job.done.load(std::memory_order_acquire)) return;
+      if (job->done.load(std::memory_order_acquire)) return job;
       Pause();
     }
-    if (queued_.load(std::memory_order_acquire) == 0) job.done.wait(false);
   }
+  return job;
+}
+
+std::shared_ptr<const PieceJob> PieceWorkers::SummariseHere(const PieceJob& held) {
+  // What the job was given is not changed once it is queued, so it may be
+  // read while its worker reads it too.
+  auto own = std::make_shared<PieceJob>();
+  own->reader = held.reader;
+  own->regionStart = held.regionStart;
+  own->regionEnd = held.regionEnd;
+  own->auditRange = held.auditRange;
+  SummariseJob(*own, cut_, foldBuffer_);
+  return own;
 }
 
 std::shared_ptr<PieceJob> PieceWorkers::TryTake() {
@@ -149,8 +163,8 @@ void PieceWorkers::Finish(PieceJob& job) {
 
 // The workers are started by a thread of their own, so that the fold can
 // make the first logs ready meanwhile; each starts work as soon as it is up.
-PieceWorkers::PieceWorkers(unsigned threads, const PieceCut& cut)
-    : cut_(cut), starter_([this, threads](const std::stop_token& stop) {
+PieceWorkers::PieceWorkers(unsigned threads, const PieceCut& cut, Patience patience)
+    : cut_(cut), patience_(patience), starter_([this, threads](const std::stop_token& stop) {
         for (unsigned i = 0; i < threads && !stop.stop_requested(); ++i) {
           try {
             threads_.emplace_back([this](const std::stop_token& working) { Work(working); });

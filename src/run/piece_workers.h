@@ -2,6 +2,7 @@
 // Threads that summarise pieces of logs while the run folds them in order.
 // Each piece's summary is made in memory of its own and handed over whole.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -44,6 +45,9 @@ struct PieceCut {
   size_t chunkSize = 0;
 };
 
+// How long the folding thread waits for a piece that a worker has.
+using Patience = std::chrono::microseconds;
+
 // A worker's buffer for the chunks it reads: made once, as large as a chunk,
 // and never cleared byte by byte, holding what the last read gave less what
 // was passed over.
@@ -65,7 +69,7 @@ class ChunkBuffer {
 
 class PieceWorkers {
  public:
-  PieceWorkers(unsigned threads, const PieceCut& cut);
+  PieceWorkers(unsigned threads, const PieceCut& cut, Patience patience);
   ~PieceWorkers();
   PieceWorkers(const PieceWorkers&) = delete;
   PieceWorkers& operator=(const PieceWorkers&) = delete;
@@ -76,11 +80,14 @@ class PieceWorkers {
   // instead of waiting there to be stopped.
   void Close();
   const PieceCut& Cut() const { return cut_; }
-  // Waits for the job, summarising other pieces meanwhile: the thread that
-  // folds is one of the scan's threads too. With none left to take, a short
-  // spin first, as a piece is usually nearly done by then, and sleeping
-  // costs more.
-  void Wait(const PieceJob& job);
+  // The job done: waits for it, summarising other pieces meanwhile, as the
+  // thread that folds is one of the scan's threads too. A job still not
+  // done after the patience is summarised here, into a job of its own, and
+  // that one is given: a worker held up (the host taking its core, say)
+  // would otherwise hold up the fold, and with it, once the pieces ahead are
+  // done, every other worker. The summary is the same either way; the held
+  // up worker's is not looked at.
+  std::shared_ptr<const PieceJob> Await(const std::shared_ptr<PieceJob>& job);
 
  private:
   void Work(const std::stop_token& stop);
@@ -89,7 +96,11 @@ class PieceWorkers {
   std::shared_ptr<PieceJob> Pop();
   static void Finish(PieceJob& job);
 
+  // Summarises a copy of the job on this thread.
+  std::shared_ptr<const PieceJob> SummariseHere(const PieceJob& held);
+
   PieceCut cut_;
+  Patience patience_;
   std::atomic<size_t> started_ = 0;  // workers running
   std::mutex mutex_;
   std::condition_variable_any ready_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -89,7 +90,9 @@ void ExpectSameRun(const RunResult& want, const RunResult& got, const std::strin
 
 // Each board is run in sequence, then on 3 and 15 threads at piece sizes
 // from a few bytes to more than a log, read in chunks of a few bytes to
-// more than a piece.
+// more than a piece; and with no patience, so that the fold reads every
+// piece not yet done when it comes to it itself, while a worker may be
+// reading it too.
 void ExpectParallelMatchesSequence(const Board& board, const std::string& name) {
   const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize, kChunkSize});
   struct Cut {
@@ -103,6 +106,10 @@ void ExpectParallelMatchesSequence(const Board& board, const std::string& name) 
                     name + ", " + std::to_string(jobs) + " threads, pieces of " + std::to_string(cut.piece) +
                         " read " + std::to_string(cut.chunk) + " at a time");
     }
+  }
+  for (const size_t piece : {size_t{17}, size_t{4096}}) {
+    ExpectSameRun(want, RunBoard(board, ScanSettings{3, piece, 100, std::chrono::microseconds{0}}),
+                  name + ", 3 threads, pieces of " + std::to_string(piece) + ", the fold waiting for none");
   }
 }
 
