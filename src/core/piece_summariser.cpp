@@ -3,19 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/log_markers.h"
 #include "core/runtime_failure.h"
 
 namespace baudstat {
-
-namespace {
-constexpr std::string_view kSeparator = markers::kSeparator;
-constexpr std::string_view kDownload = markers::kDownload;
-
-bool IsSeparatorLine(std::string_view line) {
-  return line.starts_with(kSeparator) && line.find(kDownload) == std::string_view::npos;
-}
-}  // namespace
 
 PieceSummariser::PieceSummariser(const DateRange* auditRange, size_t keptPrefix)
     : auditRange_(auditRange), keptPrefix_(keptPrefix) {

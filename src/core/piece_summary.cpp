@@ -55,15 +55,17 @@ bool MapSlots(const TransferTallies& body, const TransferTallies& tallies, std::
 }
 }  // namespace
 
+bool IsSeparatorLine(std::string_view line) {
+  return line.starts_with(markers::kSeparator) && line.find(markers::kDownload) == std::string_view::npos;
+}
+
 size_t PrefixLengthOf(std::string_view text) {
-  constexpr std::string_view kSeparator = markers::kSeparator;
-  constexpr std::string_view kDownload = markers::kDownload;
   for (size_t start = 0; start < text.size();) {
     bool ended = false;
     const size_t next = PastLineEnd(text, start, ended);
     if (!ended) return std::string_view::npos;
     const std::string_view line = text.substr(start, LineEndOf(text, start) - start);
-    if (line.starts_with(kSeparator) && line.find(kDownload) == std::string_view::npos) return next;
+    if (IsSeparatorLine(line)) return next;
     // On to the next line that starts with a hyphen.
     size_t hyphen = next;
     for (;;) {

@@ -38,6 +38,10 @@ struct PieceSummary {
 // line gives, so that the body's last date tells whether it took one.
 inline const std::string kNoDateTaken(9, '\x01');
 
+// Whether the line (without its line end) is a separator line after which
+// no call is open: it starts with "------" and holds no "downloaded from".
+bool IsSeparatorLine(std::string_view line);
+
 // Where the text's first separator line ends, its line end included; npos
 // when it has none that ends.
 size_t PrefixLengthOf(std::string_view text);

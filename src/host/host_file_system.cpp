@@ -82,6 +82,24 @@ class SignalHold {
  private:
   std::optional<TerminalSignals::Hold> hold_;
 };
+
+// Reads until `wanted` bytes are in or the file ends, going on after an
+// interrupted call; `readSome(at, count, done)` is one read of up to `count`
+// bytes into `at`, with `done` bytes in already.
+template <typename ReadSome>
+HostError ReadFully(char* buffer, size_t wanted, size_t& got, ReadSome readSome) {
+  got = 0;
+  while (got < wanted) {
+    const ssize_t n = readSome(buffer + got, wanted - got, got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return 0;
+}
 }  // namespace
 
 HostFileSystem::~HostFileSystem() {
@@ -213,16 +231,7 @@ HostError HostFileSystem::Read(int handle, char* buffer, size_t wanted, size_t& 
   got = 0;
   const int fd = Descriptor(handle);
   if (fd < 0) return EBADF;
-  while (got < wanted) {
-    const ssize_t n = ::read(fd, buffer + got, wanted - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return 0;
+  return ReadFully(buffer, wanted, got, [fd](char* at, size_t count, size_t) { return ::read(fd, at, count); });
 }
 
 HostError HostFileSystem::Write(int handle, const char* data, size_t size) {
@@ -307,17 +316,9 @@ class HostPositionalReader : public PositionalReader {
 
   uint64_t Size() const override { return size_; }
   HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const override {
-    got = 0;
-    while (got < wanted) {
-      const ssize_t n = ::pread(fd_, buffer + got, wanted - got, static_cast<off_t>(offset + got));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      if (n == 0) break;
-      got += static_cast<size_t>(n);
-    }
-    return 0;
+    return ReadFully(buffer, wanted, got, [this, offset](char* at, size_t count, size_t done) {
+      return ::pread(fd_, at, count, static_cast<off_t>(offset + done));
+    });
   }
 
  private:
