@@ -1,7 +1,7 @@
 #pragma once
 // Thirty-two bytes at a time, the same operations as byte_vectors.h, for the
 // scan's AVX2 path. Include it only where the functions that follow are
-// compiled for AVX2 (log_text_scan_avx2.cpp), and run them only where the
+// compiled for AVX2 (log_text_scan_x86.cpp), and run them only where the
 // CPU has it.
 #include <immintrin.h>
 

@@ -3,7 +3,7 @@
 // scan's AVX-512 path: a comparison gives its mask at once, one bit a byte,
 // instead of a vector to be turned into one. Include it only where the
 // functions that follow are compiled for AVX-512BW
-// (log_text_scan_avx512.cpp), and run them only where the CPU has it.
+// (log_text_scan_x86.cpp), and run them only where the CPU has it.
 #include <immintrin.h>
 
 #include <cstddef>

@@ -9,8 +9,7 @@
 
 #include "core/byte_vectors.h"
 #include "core/log_line_rules.h"
-#include "core/log_text_scan_avx2.h"
-#include "core/log_text_scan_avx512.h"
+#include "core/log_text_scan_x86.h"
 #include "core/marker_search.h"
 #include "core/protocol_index.h"
 #include "core/short_numbers.h"

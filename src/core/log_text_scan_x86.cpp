@@ -1,4 +1,4 @@
-#include "core/log_text_scan_avx2.h"
+#include "core/log_text_scan_x86.h"
 
 #include <algorithm>
 #include <array>
@@ -9,16 +9,18 @@
 #include <string_view>
 
 #include "core/log_line_rules.h"
+#include "core/log_markers.h"
 #include "core/protocol_index.h"
 #include "core/short_numbers.h"
 #include "core/tally_steps.h"
 
 #if defined(__x86_64__)
 
-// Everything defined from here on is compiled for AVX2: the scan's own code,
+// Each width's code, from here on, is compiled for its instructions alone,
 // in a namespace of its own, so that no inline function of another file is
-// ever taken for it. What it calls from the headers above stays as built
-// for every CPU.
+// ever taken for it. What it calls from the headers above stays as built for
+// every CPU.
+
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt"))), apply_to = function)
 #else
@@ -26,11 +28,9 @@
 #pragma GCC target("avx2,bmi,bmi2,popcnt")
 #endif
 
-#include "core/log_markers.h"
 #include "core/byte_vectors_avx2.h"
 
 namespace baudstat {
-
 namespace scan32 {
 namespace vectors = baudstat::vectors_avx2;
 #include "core/marker_search_body.inc"
@@ -41,7 +41,30 @@ namespace vectors = baudstat::vectors_avx2;
 void ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call) {
   scan32::ReadLines(text, tallies, call);
 }
+}  // namespace baudstat
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx2,bmi,bmi2,popcnt"))), apply_to = function)
+#else
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx2,bmi,bmi2,popcnt")
+#endif
+
+#include "core/byte_vectors_avx512.h"
+
+namespace baudstat {
+namespace scan64 {
+namespace vectors = baudstat::vectors_avx512;
+#include "core/marker_search_body.inc"
+#include "core/line_marks_body.inc"
+#include "core/fast_scan_body.inc"
+}  // namespace scan64
+
+void ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call) {
+  scan64::ReadLines(text, tallies, call);
+}
 }  // namespace baudstat
 
 #if defined(__clang__)
@@ -55,13 +78,20 @@ bool CpuHasAvx2() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
          __builtin_cpu_supports("popcnt");
 }
+bool CpuHasAvx512() {
+  return CpuHasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
 }  // namespace baudstat
 
 #else
 
 namespace baudstat {
 bool CpuHasAvx2() { return false; }
+bool CpuHasAvx512() { return false; }
 void ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call) {
+  ReadLogLines(text, tallies, call);
+}
+void ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call) {
   ReadLogLines(text, tallies, call);
 }
 }  // namespace baudstat
