@@ -15,18 +15,12 @@ constexpr int kOptionRefused = 2;
 
 constexpr int kFatalFailure = 3;
 
-bool ExportsToStandardOutput(const baudstat::RunOptions& options) {
-  for (const auto* path : {&options.jsonPath, &options.csvPath, &options.htmlPath}) {
-    if (*path == baudstat::kStandardOutput) return true;
-  }
-  return false;
-}
-
 int RunProgram(const baudstat::RunOptions& options) {
-  baudstat::HostPlatform host(options.nodeText, !ExportsToStandardOutput(options));
+  const baudstat::ExportRequest exports{options.jsonPath, options.csvPath, options.htmlPath, options.dates};
+  baudstat::HostPlatform host(options.nodeText, !exports.ToStandardOutput());
   baudstat::Baudstat program(host.platform());
   program.scanSettings.jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : baudstat::AvailableCores();
-  program.exports = baudstat::ExportRequest{options.jsonPath, options.csvPath, options.htmlPath, options.dates};
+  program.exports = exports;
   const int status = program.Run();
   host.Finish(status, program.console.failure.diagnostic);
   const std::string& exported = program.record.standardOutput;

@@ -23,6 +23,13 @@ constexpr std::array<ExportKind, 3> kExports = {{
 }};
 }  // namespace
 
+bool ExportRequest::ToStandardOutput() const {
+  for (const ExportKind& kind : kExports) {
+    if (this->*kind.path == kStandardOutput) return true;
+  }
+  return false;
+}
+
 std::string WriteExports(const ExportRequest& request, const AuditReport& report, TextFiles& files) {
   std::string standardOutput;
   for (const ExportKind& kind : kExports) {

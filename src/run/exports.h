@@ -17,6 +17,8 @@ struct ExportRequest {
   DateRange range;
 
   bool AnyExport() const { return jsonPath || csvPath || htmlPath; }
+  // Whether an export goes to standard output.
+  bool ToStandardOutput() const;
   // The scan counts the audit beside the fixed tallies.
   bool AuditWanted() const { return AnyExport() || range.IsSet(); }
 };
