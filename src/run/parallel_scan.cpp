@@ -19,6 +19,9 @@ constexpr unsigned kMostJobs = 256;
 // Each log open ahead holds two descriptors (its own and its reader's); the
 // run's other files take a few more.
 constexpr size_t kOpenFilesToReserve = 2 * kMostLogsAhead + 32;
+// Pieces handed out and not yet folded, at the most, before the fold has to
+// have one more: enough that no worker runs out while the fold is busy.
+size_t MostOutstanding(unsigned jobs) { return 16 * size_t{std::min(jobs, kMostJobs)}; }
 
 // Where one node's log began, so that its log can be read anew from there,
 // and what it adds to the run, for the audit's figures per node.
@@ -92,9 +95,9 @@ class ParallelScan {
         target_(target),
         // The folding thread summarises pieces too: it is one of the jobs.
         workers_(std::min(settings.jobs, kMostJobs) - 1, PieceCut{settings.pieceSize, settings.chunkSize},
-                 settings.patience),
+                 settings.patience, MostOutstanding(settings.jobs) + 1),
         pieceSize_(settings.pieceSize),
-        maxOutstanding_(16 * std::min(settings.jobs, kMostJobs)),
+        maxOutstanding_(MostOutstanding(settings.jobs)),
         maxLogsAhead_(std::min<size_t>(8 * std::min(settings.jobs, kMostJobs) + 2, kMostLogsAhead)),
         services_(services),
         files_(files),

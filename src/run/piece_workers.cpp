@@ -124,7 +124,7 @@ std::shared_ptr<const PieceJob> PieceWorkers::Await(const std::shared_ptr<PieceJ
     if (std::chrono::steady_clock::now() >= deadline) return SummariseHere(*job);
     // Only from a queue long enough that the workers are not left waiting
     // while the fold is busy with a piece and hands out no more.
-    const bool plenty = queued_.load(std::memory_order_acquire) > started_.load(std::memory_order_acquire);
+    const bool plenty = queue_.Size() > started_.load(std::memory_order_acquire);
     if (const std::shared_ptr<PieceJob> other = plenty ? TryTake() : nullptr) {
       SummariseJob(*other, cut_, foldBuffer_);
       Finish(*other);
@@ -151,9 +151,8 @@ std::shared_ptr<const PieceJob> PieceWorkers::SummariseHere(const PieceJob& held
 }
 
 std::shared_ptr<PieceJob> PieceWorkers::TryTake() {
-  if (queued_.load(std::memory_order_acquire) == 0) return nullptr;
-  std::lock_guard lock(mutex_);
-  return queue_.empty() ? nullptr : Pop();
+  std::shared_ptr<PieceJob> job;
+  return queue_.Pop(job) ? job : nullptr;
 }
 
 void PieceWorkers::Finish(PieceJob& job) {
@@ -163,8 +162,8 @@ void PieceWorkers::Finish(PieceJob& job) {
 
 // The workers are started by a thread of their own, so that the fold can
 // make the first logs ready meanwhile; each starts work as soon as it is up.
-PieceWorkers::PieceWorkers(unsigned threads, const PieceCut& cut, Patience patience)
-    : cut_(cut), patience_(patience), starter_([this, threads](const std::stop_token& stop) {
+PieceWorkers::PieceWorkers(unsigned threads, const PieceCut& cut, Patience patience, size_t room)
+    : cut_(cut), patience_(patience), queue_(room), starter_([this, threads](const std::stop_token& stop) {
         for (unsigned i = 0; i < threads && !stop.stop_requested(); ++i) {
           try {
             threads_.emplace_back([this](const std::stop_token& working) { Work(working); });
@@ -179,25 +178,38 @@ PieceWorkers::~PieceWorkers() {
   starter_.request_stop();
   starter_.join();
   for (auto& thread : threads_) thread.request_stop();
-  ready_.notify_all();
+  Signal(true);
 }
 
 void PieceWorkers::Submit(std::shared_ptr<PieceJob> job) {
-  bool wake = false;
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(job));
-    queued_.fetch_add(1, std::memory_order_release);
-    wake = idle_ > 0;
+  if (!queue_.Push(job)) {
+    // No room: the caller keeps more jobs waiting than it said it would.
+    SummariseJob(*job, cut_, foldBuffer_);
+    Finish(*job);
+    return;
   }
+  // Either this thread sees a worker going to sleep, or that worker sees
+  // the job: the fences order each one's store before its load.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
   // A worker that is busy takes the job when it is done; waking one costs
-  // the fold a system call, so only an idle one is woken.
-  if (wake) ready_.notify_one();
+  // the fold a system call, so only a sleeping one is woken.
+  if (sleepers_.load(std::memory_order_relaxed) > 0) Signal(false);
+}
+
+void PieceWorkers::Signal(bool all) {
+  signal_.fetch_add(1, std::memory_order_release);
+  if (all) {
+    signal_.notify_all();
+  } else {
+    signal_.notify_one();
+  }
 }
 
 // The next job: taken at once when one waits, else after a short spin, as
 // the fold hands out the next piece soon after it takes one; only then does
-// the worker sleep, and cost the fold a system call to wake it.
+// the worker sleep, and cost the fold a system call to wake it. Null when
+// the workers are closed and nothing waits, or when stopped: the run is
+// then ending, and what is queued is left.
 std::shared_ptr<PieceJob> PieceWorkers::Take(const std::stop_token& stop) {
   constexpr int kSpins = 20000;
   for (int spin = 0; spin < kSpins && !stop.stop_requested(); ++spin) {
@@ -205,27 +217,23 @@ std::shared_ptr<PieceJob> PieceWorkers::Take(const std::stop_token& stop) {
     if (closed_.load(std::memory_order_acquire)) return TryTake();
     Pause();
   }
-  std::unique_lock lock(mutex_);
-  ++idle_;
-  const bool woken = ready_.wait(lock, stop, [this] { return !queue_.empty() || closed_.load(std::memory_order_relaxed); });
-  --idle_;
-  // Stopped, the worker leaves what is queued: the run is ending.
-  return woken && !queue_.empty() ? Pop() : nullptr;
+  while (!stop.stop_requested()) {
+    const uint32_t seen = signal_.load(std::memory_order_acquire);
+    sleepers_.fetch_add(1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::shared_ptr<PieceJob> job = TryTake();
+    const bool closed = closed_.load(std::memory_order_acquire);
+    if (job == nullptr && !closed && !stop.stop_requested()) signal_.wait(seen, std::memory_order_acquire);
+    sleepers_.fetch_sub(1, std::memory_order_relaxed);
+    if (job != nullptr) return job;
+    if (closed) return TryTake();
+  }
+  return nullptr;
 }
 
 void PieceWorkers::Close() {
-  {
-    std::lock_guard lock(mutex_);
-    closed_.store(true, std::memory_order_release);
-  }
-  ready_.notify_all();
-}
-
-std::shared_ptr<PieceJob> PieceWorkers::Pop() {
-  std::shared_ptr<PieceJob> job = std::move(queue_.front());
-  queue_.pop_front();
-  queued_.fetch_sub(1, std::memory_order_release);
-  return job;
+  closed_.store(true, std::memory_order_release);
+  Signal(true);
 }
 
 void PieceWorkers::Work(const std::stop_token& stop) {

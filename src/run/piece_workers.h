@@ -3,11 +3,9 @@
 // Each piece's summary is made in memory of its own and handed over whole.
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <stop_token>
 #include <string_view>
 #include <thread>
@@ -15,6 +13,7 @@
 
 #include "core/piece_summary.h"
 #include "files/file_system.h"
+#include "run/job_ring.h"
 
 namespace baudstat {
 
@@ -69,7 +68,9 @@ class ChunkBuffer {
 
 class PieceWorkers {
  public:
-  PieceWorkers(unsigned threads, const PieceCut& cut, Patience patience);
+  // `room`: the jobs that may wait at once; a job submitted beyond it is
+  // summarised by the thread that submits it.
+  PieceWorkers(unsigned threads, const PieceCut& cut, Patience patience, size_t room);
   ~PieceWorkers();
   PieceWorkers(const PieceWorkers&) = delete;
   PieceWorkers& operator=(const PieceWorkers&) = delete;
@@ -93,7 +94,8 @@ class PieceWorkers {
   void Work(const std::stop_token& stop);
   std::shared_ptr<PieceJob> Take(const std::stop_token& stop);
   std::shared_ptr<PieceJob> TryTake();
-  std::shared_ptr<PieceJob> Pop();
+  // Wakes the workers asleep in Take, one or all.
+  void Signal(bool all);
   static void Finish(PieceJob& job);
 
   // Summarises a copy of the job on this thread.
@@ -102,11 +104,9 @@ class PieceWorkers {
   PieceCut cut_;
   Patience patience_;
   std::atomic<size_t> started_ = 0;  // workers running
-  std::mutex mutex_;
-  std::condition_variable_any ready_;
-  std::deque<std::shared_ptr<PieceJob>> queue_;
-  std::atomic<size_t> queued_ = 0;  // the queue's length, read without the lock
-  int idle_ = 0;                    // workers asleep, waiting for a job
+  JobRing<std::shared_ptr<PieceJob>> queue_;
+  std::atomic<int> sleepers_ = 0;     // workers asleep, or about to be, in Take
+  std::atomic<uint32_t> signal_ = 0;  // moved on to wake them
   std::atomic<bool> closed_ = false;
   std::vector<std::jthread> threads_;  // only the starter touches it until it is joined
   ChunkBuffer foldBuffer_;  // the folding thread's, for the pieces it summarises

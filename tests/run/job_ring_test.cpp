@@ -1,0 +1,137 @@
+#include "run/job_ring.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/piece_summary.h"
+#include "run/piece_workers.h"
+
+namespace baudstat {
+namespace {
+
+TEST(ParallelJobRing, GivesItemsInOrderAndRefusesThemWhenFull) {
+  JobRing<std::unique_ptr<int>> ring(3);  // room for four
+  // Several laps round the ring, filled to the top each time.
+  for (int lap = 0; lap < 3; ++lap) {
+    for (int i = 0; i < 4; ++i) {
+      auto item = std::make_unique<int>(10 * lap + i);
+      ASSERT_TRUE(ring.Push(item)) << "lap " << lap << ", item " << i;
+      EXPECT_EQ(item, nullptr);
+    }
+    auto extra = std::make_unique<int>(99);
+    EXPECT_FALSE(ring.Push(extra));
+    ASSERT_NE(extra, nullptr) << "a refused item stays with the caller";
+    EXPECT_EQ(*extra, 99);
+    EXPECT_EQ(ring.Size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      std::unique_ptr<int> got;
+      ASSERT_TRUE(ring.Pop(got));
+      EXPECT_EQ(*got, 10 * lap + i);
+    }
+    std::unique_ptr<int> none;
+    EXPECT_FALSE(ring.Pop(none));
+    EXPECT_EQ(ring.Size(), 0u);
+  }
+}
+
+TEST(ParallelJobRing, ManyTakersTakeEveryItemOnce) {
+  constexpr int kItems = 200000;
+  constexpr int kTakers = 6;
+  JobRing<int> ring(64);
+  std::vector<std::atomic<int>> taken(kItems);
+  std::atomic<bool> allPut = false;
+  std::vector<std::jthread> takers;
+  for (int t = 0; t < kTakers; ++t) {
+    takers.emplace_back([&] {
+      for (int item = 0;;) {
+        // Once all are put, a ring found empty stays empty.
+        const bool last = allPut.load(std::memory_order_acquire);
+        if (ring.Pop(item)) {
+          taken[static_cast<size_t>(item)].fetch_add(1, std::memory_order_relaxed);
+        } else if (last) {
+          return;
+        }
+      }
+    });
+  }
+  // A ring that loses or doubles items would keep the putter waiting for
+  // ever: it gives up after a while instead.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto waitFor = [&](const auto& done) {
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  };
+  bool inTime = true;
+  for (int item = 0; item < kItems && inTime; ++item) {
+    int value = item;
+    inTime = waitFor([&] { return ring.Push(value); });
+    // Every so often one item alone, for all the takers to race for.
+    if (inTime && item % 4 == 0) inTime = waitFor([&] { return ring.Size() == 0; });
+  }
+  allPut.store(true, std::memory_order_release);
+  EXPECT_TRUE(inTime) << "the takers stopped taking";
+  takers.clear();
+  for (int item = 0; item < kItems; ++item) {
+    ASSERT_EQ(taken[static_cast<size_t>(item)].load(), 1) << "item " << item;
+  }
+}
+
+class StringReader : public PositionalReader {
+ public:
+  explicit StringReader(std::string text) : text_(std::move(text)) {}
+  uint64_t Size() const override { return text_.size(); }
+  HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const override {
+    got = offset < text_.size() ? std::min(wanted, static_cast<size_t>(text_.size() - offset)) : 0;
+    if (got > 0) std::memcpy(buffer, text_.data() + offset, got);
+    return 0;
+  }
+
+ private:
+  std::string text_;
+};
+
+// With no worker to drain the queue, the jobs beyond its room are done by
+// the thread that submits them, at once; the others when awaited.
+TEST(ParallelPieceWorkers, AJobBeyondTheQueuesRoomIsSummarisedWhereItIsSubmitted) {
+  const std::string text =
+      "------\r\n"
+      "10:00 ANN connected at 2400 bps on Mon, 01/01/96\r\n"
+      "10:01 F.ZIP downloaded from area 1 via Zmodem (CPS = 230)\r\n"
+      "------\r\n";
+  const PieceSummary want = SummarisePiece(text);
+  ASSERT_EQ(want.body.DownloadsShown, 1);
+  auto reader = std::make_shared<const StringReader>(text);
+  PieceWorkers workers(0, PieceCut{1 << 20, 64}, Patience{0}, 2);
+  std::vector<std::shared_ptr<PieceJob>> jobs;
+  for (int i = 0; i < 5; ++i) {
+    auto job = std::make_shared<PieceJob>();
+    job->reader = reader;
+    job->regionEnd = text.size();
+    jobs.push_back(job);
+    workers.Submit(job);
+  }
+  EXPECT_FALSE(jobs[0]->done.load());
+  EXPECT_FALSE(jobs[1]->done.load());
+  for (size_t i = 2; i < jobs.size(); ++i) EXPECT_TRUE(jobs[i]->done.load()) << "job " << i;
+  workers.Close();
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const std::shared_ptr<const PieceJob> done = workers.Await(jobs[i]);
+    EXPECT_FALSE(done->readFailed) << "job " << i;
+    EXPECT_EQ(done->summary.prefixLength, want.prefixLength) << "job " << i;
+    EXPECT_EQ(done->summary.body.DownloadsShown, want.body.DownloadsShown) << "job " << i;
+    EXPECT_EQ(done->summary.body.ProtocolNames, want.body.ProtocolNames) << "job " << i;
+  }
+}
+
+}  // namespace
+}  // namespace baudstat
