@@ -25,6 +25,8 @@ the next round:
   baudstat             all cores (its default)
   baudstat --jobs 1
   baudstat --jobs 2
+  two --jobs 1 at once                   two runs of baudstat --jobs 1 side by
+                                         side, until both end (not with --terminal)
   grep -c -F "downloaded from" LOGS...
   rg -c -F "downloaded from" LOGS...     ripgrep's default threads
   rg -j1 -c -F "downloaded from" LOGS...
@@ -32,7 +34,9 @@ the next round:
 and the script prints the median wall time of each and the medians (and
 the first and third quartiles) of the per-round ratios baudstat/rg,
 baudstat --jobs 1 / rg -j1, baudstat --jobs 1 / grep and
-baudstat --jobs 2 / baudstat --jobs 1, then the
+baudstat --jobs 2 / baudstat --jobs 1 and two at once / --jobs 1 (what two
+busy cores cost each other on the host: half of it is the lowest that
+--jobs 2 / --jobs 1 could be), then the
 peak resident memory of baudstat and of baudstat --jobs 1, each from one
 more run under GNU time (/usr/bin/time -f %M). Whether baudstat has --jobs is
 read from `baudstat --help`; without it only the default run is timed, its
@@ -90,12 +94,18 @@ LOG_BOARDS = {
 }
 BOARD_CHOICES = list(LOG_BOARDS) + ["files", "all"]
 
+# Two runs of `baudstat --jobs 1` side by side, timed until both are done.
+PAIR = "two --jobs 1 at once"
+
 # The ratios the targets are stated in: (label, numerator, denominator).
 JOBS_RATIOS = [
     ("baudstat / rg (all cores)", "baudstat", "rg"),
     ("baudstat --jobs 1 / rg -j1", "baudstat --jobs 1", "rg -j1"),
     ("baudstat --jobs 1 / grep", "baudstat --jobs 1", "grep"),
     ("baudstat --jobs 2 / baudstat --jobs 1", "baudstat --jobs 2", "baudstat --jobs 1"),
+    # What two busy cores cost each other on this host: half of this is as
+    # low as --jobs 2 / --jobs 1 could go with no cost of its own.
+    ("two --jobs 1 at once / --jobs 1", PAIR, "baudstat --jobs 1"),
 ]
 # Without --jobs: the default run against each of the others.
 DEFAULT_RATIOS = [
@@ -204,6 +214,22 @@ def run_plain(argv, directory, scratch, prefix=()):
     return elapsed
 
 
+def run_pair(argv, directory, scratch):
+    """Two runs of the same command at once, each with its own output; the
+    wall time until both have ended."""
+    outs = [open(os.path.join(scratch, "pair-screen-%d.txt" % i), "wb") for i in (1, 2)]
+    start = time.perf_counter()
+    children = [subprocess.Popen(argv, cwd=directory, stdout=out, stderr=subprocess.DEVNULL,
+                                 stdin=subprocess.DEVNULL) for out in outs]
+    statuses = [os.waitstatus_to_exitcode(os.wait4(child.pid, 0)[1]) for child in children]
+    elapsed = time.perf_counter() - start
+    for out in outs:
+        out.close()
+    if any(statuses):
+        sys.exit("%s ended with status %s when run twice at once" % (" ".join(argv), statuses))
+    return elapsed
+
+
 def run_terminal(argv, directory, scratch, prefix=()):
     """Runs baudstat in a tmux pane, timed by this script's --child mode inside it."""
     socket = "baudstat-bench-%d" % os.getpid()
@@ -266,6 +292,9 @@ def contenders(run, binary, node, jobs, directory, logs, scratch):
         baudstat_runs.update({"baudstat --jobs 1": ["--jobs", "1"], "baudstat --jobs 2": ["--jobs", "2"]})
     programs = {name: (lambda extra=extra: run([binary] + extra + [node], directory, scratch))
                 for name, extra in baudstat_runs.items()}
+    # Side by side in one terminal they would share its screen: plain runs only.
+    if jobs and run is run_plain:
+        programs[PAIR] = lambda: run_pair([binary, "--jobs", "1", node], directory, scratch)
     searches = {
         "grep": ["grep", "-c", "-F", PATTERN],
         "rg": ["rg", "-c", "-F", PATTERN],
@@ -332,6 +361,8 @@ def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
         print("  %-20s %.3f s" % (name, statistics.median(samples)))
     print("median ratios (and the middle half of the rounds' ratios):")
     for label, numerator, denominator in JOBS_RATIOS if jobs else DEFAULT_RATIOS:
+        if numerator not in times:
+            continue
         ratios = round_ratios(times, numerator, denominator)
         print("  %-40s %.2f  (%.2f to %.2f)" % ((label, statistics.median(ratios)) + middle_half(ratios)))
     print("peak resident memory: %s" % ", ".join("%s %.1f MiB" % (name, kib / 1024) for name, kib in peaks.items()))

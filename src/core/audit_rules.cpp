@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/log_markers.h"
+#include "core/marker_search.h"
 #include "core/number_value.h"
 #include "core/runtime_failure.h"
 #include "core/tally_steps.h"
@@ -137,10 +138,8 @@ void ReadAuditLines(std::string_view text, const DateRange& range, AuditState st
     if (hyphen != npos && hyphen < pos) hyphen = text.find(kSeparator, pos);
     const size_t hit = std::min({connect, download, hyphen});
     if (hit == npos) return;
-    size_t start = hit;
-    while (start > pos && text[start - 1] != '\n' && text[start - 1] != '\r') --start;
-    size_t end = text.find_first_of("\r\n", hit);
-    if (end == npos) end = text.size();
+    const size_t start = LineStartOf(text, pos, hit);
+    const size_t end = LineEndOf(text, hit);
     ReadAuditLine(text.substr(start, end - start), range, state);
     pos = end + 1;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/marker_search.h"
 #include "core/runtime_failure.h"
 
 namespace baudstat {
@@ -17,8 +18,8 @@ void PieceSummariser::Feed(std::string_view bytes, bool last) {
   if (!carry_.empty()) {
     // The line held back ends in these bytes: it is read with its end on
     // its own, so that the rest is read where it stands, not copied.
-    const size_t end = bytes.find_first_of("\r\n");
-    size_t take = end == std::string_view::npos ? bytes.size() : end + 1;
+    const size_t end = LineEndOf(bytes, 0);
+    size_t take = end == bytes.size() ? bytes.size() : end + 1;
     if (take < bytes.size() && bytes[take - 1] == '\r' && bytes[take] == '\n') ++take;
     std::string joined = std::move(carry_);
     carry_.clear();
@@ -56,8 +57,8 @@ void PieceSummariser::KeepPrefix(std::string_view bytes) {
 size_t PieceSummariser::FeedPrefix(std::string_view data, bool last) {
   size_t pos = 0;
   while (pos < data.size()) {
-    const size_t end = data.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
+    const size_t end = LineEndOf(data, pos);
+    if (end == data.size()) {
       if (!last) return pos;
       KeepPrefix(data.substr(pos));  // a last line without its end
       return data.size();
@@ -81,8 +82,7 @@ size_t PieceSummariser::FeedPrefix(std::string_view data, bool last) {
 size_t PieceSummariser::FeedBody(std::string_view data, bool last) {
   size_t cut = data.size();
   if (!last) {
-    const size_t end = data.find_last_of("\r\n");
-    cut = end == std::string_view::npos ? 0 : end + 1;
+    cut = LineStartOf(data, 0, data.size());
   }
   if (cut == 0) return 0;
   summary_.hasBody = true;
