@@ -1,4 +1,4 @@
-#include "run/job_ring.h"
+#include "run/piece_workers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/piece_summary.h"
-#include "run/piece_workers.h"
+#include "run/job_ring.h"
 
 namespace baudstat {
 namespace {
@@ -131,6 +131,29 @@ TEST(ParallelPieceWorkers, AJobBeyondTheQueuesRoomIsSummarisedWhereItIsSubmitted
     EXPECT_EQ(done->summary.body.DownloadsShown, want.body.DownloadsShown) << "job " << i;
     EXPECT_EQ(done->summary.body.ProtocolNames, want.body.ProtocolNames) << "job " << i;
   }
+}
+
+// Workers that have given up spinning and gone to sleep are woken by the
+// next job: the fold, patient for seconds, never has to read the piece
+// itself (Await would then hand back a job of its own).
+TEST(ParallelPieceWorkers, SleepingWorkersAreWokenByTheNextJob) {
+  const std::string text =
+      "10:00 ANN connected at 2400 bps on Mon, 01/01/96\r\n"
+      "10:01 F.ZIP downloaded from area 1 via Zmodem (CPS = 230)\r\n";
+  auto reader = std::make_shared<const StringReader>(text);
+  PieceWorkers workers(2, PieceCut{1 << 20, 64}, std::chrono::seconds(5), 8);
+  for (int round = 0; round < 3; ++round) {
+    // Long enough for both workers to spin out and sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto job = std::make_shared<PieceJob>();
+    job->reader = reader;
+    job->regionEnd = text.size();
+    workers.Submit(job);
+    const std::shared_ptr<const PieceJob> done = workers.Await(job);
+    EXPECT_EQ(done.get(), job.get()) << "round " << round << ": no worker took the job";
+    EXPECT_EQ(done->summary.prefixLength, text.size()) << "round " << round;
+  }
+  workers.Close();
 }
 
 }  // namespace
