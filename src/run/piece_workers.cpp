@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/marker_search.h"
 #include "core/piece_summariser.h"
 
 namespace baudstat {
@@ -13,7 +14,6 @@ namespace {
 constexpr char kCtrlZ = 0x1A;
 // A prefix longer than this is read again by the fold rather than kept.
 constexpr size_t kKeptPrefix = 16 * 1024;
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // A spinning thread's breath: it lets the core's other thread run.
 void Pause() {
@@ -31,9 +31,8 @@ bool NextLineStart(const PositionalReader& reader, uint64_t from, uint64_t limit
     if (!buffer.Read(reader, at, static_cast<size_t>(std::min<uint64_t>(limit, at + chunkSize) - at))) return false;
     const std::string_view bytes = buffer.Bytes();
     if (bytes.empty()) break;
-    const auto lineEnd = std::find_if(bytes.begin(), bytes.end(), IsLineEnd);
-    if (lineEnd != bytes.end()) {
-      const auto used = static_cast<size_t>(lineEnd - bytes.begin()) + 1;
+    if (const size_t lineEnd = LineEndOf(bytes, 0); lineEnd != bytes.size()) {
+      const size_t used = lineEnd + 1;
       start = at + used;
       buffer.Drop(used);
       return true;
@@ -91,9 +90,8 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
     bool last = shortRead || at + got >= size;
     if (at + chunk.size() >= regionEnd) {
       const size_t from = regionEnd - 1 > at ? static_cast<size_t>(regionEnd - 1 - at) : 0;
-      const auto lineEnd = std::find_if(chunk.begin() + static_cast<std::ptrdiff_t>(from), chunk.end(), IsLineEnd);
-      if (lineEnd != chunk.end()) {
-        chunk = chunk.substr(0, static_cast<size_t>(lineEnd - chunk.begin()) + 1);
+      if (const size_t lineEnd = LineEndOf(chunk, from); lineEnd != chunk.size()) {
+        chunk = chunk.substr(0, lineEnd + 1);
         last = true;
       }
     }
