@@ -13,6 +13,7 @@
 #include "core/marker_search.h"
 #include "core/protocol_index.h"
 #include "core/short_numbers.h"
+#include "core/speed_windows.h"
 #include "core/tally_steps.h"
 
 namespace baudstat {

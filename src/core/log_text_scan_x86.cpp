@@ -12,6 +12,7 @@
 #include "core/log_markers.h"
 #include "core/protocol_index.h"
 #include "core/short_numbers.h"
+#include "core/speed_windows.h"
 #include "core/tally_steps.h"
 
 #if defined(__x86_64__)

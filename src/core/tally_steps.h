@@ -89,7 +89,7 @@ static_assert([] {
 
 // The index of the first entry of BaudRates equal to the speed, -1 when
 // there is none.
-inline int SpeedIndexOf(int32_t speed) {
+constexpr int SpeedIndexOf(int32_t speed) {
   const int32_t steps = speed / speeds::kStep;
   if (speed % speeds::kStep != 0 || steps < 0 || steps > speeds::kMostSteps) return -1;
   return speeds::kIndexBySteps[static_cast<size_t>(steps)];

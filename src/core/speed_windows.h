@@ -1,0 +1,107 @@
+#pragma once
+// The index in BaudRates of a connect line's speed, from the six characters
+// after its " at ". Nearly every log writes them one way, the speed's digits
+// and then " bps on" ("2400 b", "14400 ", "115200"): those six bytes are
+// looked up whole in a small table, without reading digits or dividing.
+// Any other six characters go the long way, SpeedValue then SpeedIndexOf,
+// and so does a table entry's index when the table is made: the result is
+// the same either way.
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "core/short_numbers.h"
+#include "core/tally_steps.h"
+#include "core/transfer_tallies.h"
+
+namespace baudstat::speed_windows {
+
+inline constexpr size_t kWindow = layout::kSpeedLength;
+static_assert(kWindow < 8, "a window's key fits in a word with a bit to spare");
+
+// The window's bytes in the low bytes of a word, its first byte lowest.
+constexpr uint64_t KeyOf(std::string_view window) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < kWindow; ++i) key |= uint64_t{static_cast<unsigned char>(window[i])} << (8 * i);
+  return key;
+}
+
+// The same for the window at `at`, where eight bytes may be read.
+inline uint64_t KeyAt(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word & ((uint64_t{1} << (8 * kWindow)) - 1);
+}
+
+// The speeds found in logs: the known ones and the faster ones of later
+// modems, which are no known speed.
+inline constexpr std::array<int32_t, kSpeedCount + 7> kLoggedSpeeds = [] {
+  std::array<int32_t, kSpeedCount + 7> speeds{};
+  size_t count = 0;
+  for (const int32_t rate : BaudRates) speeds[count++] = rate;
+  for (const int32_t rate : {38400, 57600, 64000, 76800, 115200, 128000, 230400}) speeds[count++] = rate;
+  return speeds;
+}();
+
+// The window of a connect line at that speed: its digits, then " bps on".
+constexpr uint64_t WindowKeyOf(int32_t speed) {
+  char text[24] = {};
+  size_t length = 0;
+  char digits[12] = {};
+  size_t count = 0;
+  for (int32_t rest = speed; rest > 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
+  while (count > 0) text[length++] = digits[--count];
+  for (const char c : std::string_view(" bps on")) text[length++] = c;
+  return KeyOf(std::string_view(text, kWindow));
+}
+
+struct Entry {
+  uint64_t key = ~uint64_t{0};  // no window's key: those have the top byte clear
+  int index = -1;
+};
+inline constexpr size_t kTableBits = 5;
+inline constexpr uint64_t kMultiplier = 0x26411617b92c3cfdULL;  // one that gives every logged speed a slot of its own
+
+constexpr size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * kMultiplier) >> (64 - kTableBits)); }
+
+// Where an entry's index comes from: the long way, taken by a window that
+// is not in the table.
+inline int IndexTheLongWay(const char* at, const char* end) {
+  return SpeedIndexOf(short_numbers::SpeedValue(at, end));
+}
+
+// Each logged speed's window and the index its digits give. Those digits
+// are followed by a blank and a letter, or fill the window: the value is
+// the speed itself.
+inline constexpr std::array<Entry, size_t{1} << kTableBits> kTable = [] {
+  std::array<Entry, size_t{1} << kTableBits> table{};
+  for (const int32_t speed : kLoggedSpeeds) {
+    Entry& entry = table[SlotOf(WindowKeyOf(speed))];
+    if (entry.key == Entry{}.key) entry = {WindowKeyOf(speed), SpeedIndexOf(speed)};
+  }
+  return table;
+}();
+static_assert([] {
+  for (const int32_t speed : kLoggedSpeeds) {
+    if (kTable[SlotOf(WindowKeyOf(speed))].key != WindowKeyOf(speed)) return false;
+  }
+  return true;
+}(), "two logged speeds share a slot: pick another multiplier");
+
+// The index of the speed read from the six characters at `at`, fewer when
+// the line ends first at `end`; -1 for an unknown speed. Sixteen bytes at
+// `at` may be read, and the byte at `end` is a line end.
+inline int SpeedIndexAt(const char* at, const char* end) {
+  if (end - at >= static_cast<ptrdiff_t>(kWindow)) {
+    const uint64_t key = KeyAt(at);
+    const Entry& entry = kTable[SlotOf(key)];
+    if (entry.key == key) return entry.index;
+  }
+  return IndexTheLongWay(at, end);
+}
+
+}  // namespace baudstat::speed_windows
