@@ -3,9 +3,10 @@
 // after its " at ". Nearly every log writes them one way, the speed's digits
 // and then " bps on" ("2400 b", "14400 ", "115200"): those six bytes are
 // looked up whole in a small table, without reading digits or dividing.
-// Any other six characters go the long way, SpeedValue then SpeedIndexOf,
-// and so does a table entry's index when the table is made: the result is
-// the same either way.
+// Any other six characters go the long way, SpeedValue then SpeedIndexOf.
+// An entry's index is that of its speed, which is what the long way gives
+// for its window (the tests hold every entry to it): the result is the same
+// either way.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -68,8 +69,7 @@ inline constexpr uint64_t kMultiplier = 0x26411617b92c3cfdULL;  // one that give
 
 constexpr size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * kMultiplier) >> (64 - kTableBits)); }
 
-// Where an entry's index comes from: the long way, taken by a window that
-// is not in the table.
+// The long way, taken by a window that is not in the table.
 inline int IndexTheLongWay(const char* at, const char* end) {
   return SpeedIndexOf(short_numbers::SpeedValue(at, end));
 }
