@@ -38,7 +38,13 @@ baudstat --jobs 2 / baudstat --jobs 1 and two at once / --jobs 1 (what two
 busy cores cost each other on the host: half of it is the lowest that
 --jobs 2 / --jobs 1 could be), then the
 peak resident memory of baudstat and of baudstat --jobs 1, each from one
-more run under GNU time (/usr/bin/time -f %M). Whether baudstat has --jobs is
+more run under GNU time (/usr/bin/time -f %M). Outside the terminal it also
+prints each program's median CPU time in user mode and in the kernel (from
+wait4; Linux splits a run's CPU time between the two by sampling at its
+clock ticks, so each round's split is rough and only the median says much)
+and the median ratio of baudstat --jobs 1 to rg -j1 in user mode: the
+kernel's copy out of the page cache is the same for both, so this is the
+scan against the search. Whether baudstat has --jobs is
 read from `baudstat --help`; without it only the default run is timed, its
 ratios are printed against grep, rg and rg -j1, and the output says so.
 
@@ -63,6 +69,7 @@ Examples:
   bench/run_bench.py --build build-perf --board single --terminal
 """
 import argparse
+import collections
 import glob
 import json
 import os
@@ -188,14 +195,19 @@ def files_board():
     return directory
 
 
+# One run's wall time and its CPU time in user mode and in the kernel, in
+# seconds; the CPU times are None where they are not known (in the terminal).
+Sample = collections.namedtuple("Sample", "wall user kernel")
+
+
 def timed(argv, cwd, stdout):
-    """Wall time in seconds and exit status of one run."""
+    """The Sample and exit status of one run."""
     start = time.perf_counter()
     child = subprocess.Popen(argv, cwd=cwd, stdout=stdout, stderr=subprocess.DEVNULL,
                              stdin=subprocess.DEVNULL)
-    _, status, _ = os.wait4(child.pid, 0)
+    _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
-    return elapsed, os.waitstatus_to_exitcode(status)
+    return Sample(elapsed, usage.ru_utime, usage.ru_stime), os.waitstatus_to_exitcode(status)
 
 
 def memory_probe(scratch):
@@ -208,26 +220,27 @@ def memory_probe(scratch):
 
 def run_plain(argv, directory, scratch, prefix=()):
     with open(os.path.join(scratch, "baudstat-screen.txt"), "wb") as out:
-        elapsed, status = timed(list(prefix) + argv, directory, out)
+        sample, status = timed(list(prefix) + argv, directory, out)
     if status != 0:
         sys.exit("%s ended with status %d" % (" ".join(argv), status))
-    return elapsed
+    return sample
 
 
 def run_pair(argv, directory, scratch):
     """Two runs of the same command at once, each with its own output; the
-    wall time until both have ended."""
+    wall time until both have ended, and the CPU time of both."""
     outs = [open(os.path.join(scratch, "pair-screen-%d.txt" % i), "wb") for i in (1, 2)]
     start = time.perf_counter()
     children = [subprocess.Popen(argv, cwd=directory, stdout=out, stderr=subprocess.DEVNULL,
                                  stdin=subprocess.DEVNULL) for out in outs]
-    statuses = [os.waitstatus_to_exitcode(os.wait4(child.pid, 0)[1]) for child in children]
+    ended = [os.wait4(child.pid, 0) for child in children]
     elapsed = time.perf_counter() - start
+    statuses = [os.waitstatus_to_exitcode(status) for _, status, _ in ended]
     for out in outs:
         out.close()
     if any(statuses):
         sys.exit("%s ended with status %s when run twice at once" % (" ".join(argv), statuses))
-    return elapsed
+    return Sample(elapsed, sum(usage.ru_utime for _, _, usage in ended), sum(usage.ru_stime for _, _, usage in ended))
 
 
 def run_terminal(argv, directory, scratch, prefix=()):
@@ -250,7 +263,7 @@ def run_terminal(argv, directory, scratch, prefix=()):
     elapsed, status = open(result).read().split()
     if status != "0":
         sys.exit("%s ended with status %s in the terminal" % (" ".join(argv), status))
-    return float(elapsed)
+    return Sample(float(elapsed), None, None)
 
 
 def child_mode(result, argv):
@@ -271,11 +284,11 @@ def peak_memory(run, argv, directory, scratch):
 
 
 def searcher(name, argv, directory, scratch):
-    """A run of grep or rg that writes its counts to a file; its wall time."""
+    """A run of grep or rg that writes its counts to a file; its Sample."""
     def run_search():
         with open(os.path.join(scratch, name + "-counts.txt"), "wb") as out:
-            elapsed, _ = timed(argv, directory, out)
-        return elapsed
+            sample, _ = timed(argv, directory, out)
+        return sample
     return run_search
 
 
@@ -306,7 +319,7 @@ def contenders(run, binary, node, jobs, directory, logs, scratch):
 
 
 def paired_rounds(programs, rounds):
-    """Each program's time in each round, in alternating order after a warm-up."""
+    """Each program's Sample in each round, in alternating order after a warm-up."""
     for program in programs.values():
         program()  # warm-up: the logs are in the page cache from here on
     times = {name: [] for name in programs}
@@ -315,12 +328,12 @@ def paired_rounds(programs, rounds):
         for name in order if round_number % 2 == 0 else reversed(order):
             times[name].append(programs[name]())
         print("round %d: %s" % (round_number + 1,
-                                ", ".join("%s %.3f s" % (name, times[name][-1]) for name in order)), flush=True)
+                                ", ".join("%s %.3f s" % (name, times[name][-1].wall) for name in order)), flush=True)
     return times
 
 
-def round_ratios(times, numerator, denominator):
-    return [a / b for a, b in zip(times[numerator], times[denominator])]
+def round_ratios(times, numerator, denominator, field="wall"):
+    return [getattr(a, field) / getattr(b, field) for a, b in zip(times[numerator], times[denominator])]
 
 
 def middle_half(values):
@@ -356,15 +369,25 @@ def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
     print("-- %s board, %d rounds, `baudstat %s` %s" % (kind, args.rounds, node, mode))
     if not jobs:
         print("baudstat has no --jobs option (not in `baudstat --help`): only its default run is timed")
-    print("median wall times:")
+    with_cpu = all(sample.user is not None for samples in times.values() for sample in samples)
+    print("median wall times%s:" % (" (and CPU time in user mode / in the kernel)" if with_cpu else ""))
     for name, samples in times.items():
-        print("  %-20s %.3f s" % (name, statistics.median(samples)))
+        cpu = ("  (%.3f / %.3f s)" % (statistics.median(s.user for s in samples),
+                                     statistics.median(s.kernel for s in samples))) if with_cpu else ""
+        print("  %-20s %.3f s%s" % (name, statistics.median(s.wall for s in samples), cpu))
     print("median ratios (and the middle half of the rounds' ratios):")
     for label, numerator, denominator in JOBS_RATIOS if jobs else DEFAULT_RATIOS:
         if numerator not in times:
             continue
         ratios = round_ratios(times, numerator, denominator)
         print("  %-40s %.2f  (%.2f to %.2f)" % ((label, statistics.median(ratios)) + middle_half(ratios)))
+    if with_cpu:
+        # The kernel's copy out of the page cache is the same for every
+        # program; the time in user mode is each one's own work.
+        numerator = "baudstat --jobs 1" if jobs else "baudstat"
+        ratios = round_ratios(times, numerator, "rg -j1", "user")
+        print("  %-40s %.2f  (%.2f to %.2f)" % (("%s / rg -j1, in user mode" % numerator.replace("baudstat ", ""),
+                                                  statistics.median(ratios)) + middle_half(ratios)))
     print("peak resident memory: %s" % ", ".join("%s %.1f MiB" % (name, kib / 1024) for name, kib in peaks.items()))
 
 
@@ -375,7 +398,7 @@ def bench_files_board(args, binary, run, mode):
         run([binary, "ALL"], directory, scratch)  # warm-up: the directory is in the cache
         samples = []
         for round_number in range(args.rounds):
-            samples.append(run([binary, "ALL"], directory, scratch))
+            samples.append(run([binary, "ALL"], directory, scratch).wall)
             print("run %d: baudstat %.3f s" % (round_number + 1, samples[-1]), flush=True)
     print("-- files board, %d runs, `baudstat ALL` %s" % (args.rounds, mode))
     print("median wall time: baudstat %.3f s (target: under 0.5 s)" % statistics.median(samples))
