@@ -104,21 +104,26 @@ BOARD_CHOICES = list(LOG_BOARDS) + ["files", "all"]
 # Two runs of `baudstat --jobs 1` side by side, timed until both are done.
 PAIR = "two --jobs 1 at once"
 
-# The ratios the targets are stated in: (label, numerator, denominator).
+# The ratios printed: (label, numerator, denominator, the time compared:
+# "wall", or "user" for the CPU time in user mode). The kernel's copy out of
+# the page cache is the same for every program; the time in user mode is
+# each one's own work.
 JOBS_RATIOS = [
-    ("baudstat / rg (all cores)", "baudstat", "rg"),
-    ("baudstat --jobs 1 / rg -j1", "baudstat --jobs 1", "rg -j1"),
-    ("baudstat --jobs 1 / grep", "baudstat --jobs 1", "grep"),
-    ("baudstat --jobs 2 / baudstat --jobs 1", "baudstat --jobs 2", "baudstat --jobs 1"),
+    ("baudstat / rg (all cores)", "baudstat", "rg", "wall"),
+    ("baudstat --jobs 1 / rg -j1", "baudstat --jobs 1", "rg -j1", "wall"),
+    ("baudstat --jobs 1 / grep", "baudstat --jobs 1", "grep", "wall"),
+    ("baudstat --jobs 2 / baudstat --jobs 1", "baudstat --jobs 2", "baudstat --jobs 1", "wall"),
     # What two busy cores cost each other on this host: half of this is as
     # low as --jobs 2 / --jobs 1 could go with no cost of its own.
-    ("two --jobs 1 at once / --jobs 1", PAIR, "baudstat --jobs 1"),
+    ("two --jobs 1 at once / --jobs 1", PAIR, "baudstat --jobs 1", "wall"),
+    ("--jobs 1 / rg -j1, in user mode", "baudstat --jobs 1", "rg -j1", "user"),
 ]
 # Without --jobs: the default run against each of the others.
 DEFAULT_RATIOS = [
-    ("baudstat / rg (all cores)", "baudstat", "rg"),
-    ("baudstat / rg -j1", "baudstat", "rg -j1"),
-    ("baudstat / grep", "baudstat", "grep"),
+    ("baudstat / rg (all cores)", "baudstat", "rg", "wall"),
+    ("baudstat / rg -j1", "baudstat", "rg -j1", "wall"),
+    ("baudstat / grep", "baudstat", "grep", "wall"),
+    ("baudstat / rg -j1, in user mode", "baudstat", "rg -j1", "user"),
 ]
 
 
@@ -332,7 +337,7 @@ def paired_rounds(programs, rounds):
     return times
 
 
-def round_ratios(times, numerator, denominator, field="wall"):
+def round_ratios(times, numerator, denominator, field):
     return [getattr(a, field) / getattr(b, field) for a, b in zip(times[numerator], times[denominator])]
 
 
@@ -376,18 +381,11 @@ def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
                                      statistics.median(s.kernel for s in samples))) if with_cpu else ""
         print("  %-20s %.3f s%s" % (name, statistics.median(s.wall for s in samples), cpu))
     print("median ratios (and the middle half of the rounds' ratios):")
-    for label, numerator, denominator in JOBS_RATIOS if jobs else DEFAULT_RATIOS:
-        if numerator not in times:
+    for label, numerator, denominator, field in JOBS_RATIOS if jobs else DEFAULT_RATIOS:
+        if numerator not in times or (field == "user" and not with_cpu):
             continue
-        ratios = round_ratios(times, numerator, denominator)
+        ratios = round_ratios(times, numerator, denominator, field)
         print("  %-40s %.2f  (%.2f to %.2f)" % ((label, statistics.median(ratios)) + middle_half(ratios)))
-    if with_cpu:
-        # The kernel's copy out of the page cache is the same for every
-        # program; the time in user mode is each one's own work.
-        numerator = "baudstat --jobs 1" if jobs else "baudstat"
-        ratios = round_ratios(times, numerator, "rg -j1", "user")
-        print("  %-40s %.2f  (%.2f to %.2f)" % (("%s / rg -j1, in user mode" % numerator.replace("baudstat ", ""),
-                                                  statistics.median(ratios)) + middle_half(ratios)))
     print("peak resident memory: %s" % ", ".join("%s %.1f MiB" % (name, kib / 1024) for name, kib in peaks.items()))
 
 
