@@ -8,6 +8,17 @@ ProtocolIndex::ProtocolIndex(const TransferTallies& tallies) { SkipFilled(tallie
 
 void ProtocolIndex::CatchUp(const TransferTallies& tallies) { SkipFilled(tallies); }
 
+size_t ProtocolIndex::TakeFreeSlot(const char* bytes, size_t length, const Key& key, size_t entry, TransferTallies& tallies) {
+  if (free_ == kProtocolSlots) return kProtocolSlots;
+  const size_t slot = free_;
+  tallies.ProtocolNames[slot].assign(bytes, length);
+  keys_[slot] = key;
+  table_[entry] = static_cast<uint8_t>(slot + 1);
+  ++free_;
+  SkipFilled(tallies);
+  return slot;
+}
+
 void ProtocolIndex::SkipFilled(const TransferTallies& tallies) {
   for (; free_ < kProtocolSlots && !tallies.ProtocolNames[free_].empty(); ++free_) {
     const std::string& name = tallies.ProtocolNames[free_];

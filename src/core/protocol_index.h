@@ -27,14 +27,7 @@ class ProtocolIndex {
     const Key key = KeyOf(bytes, length);
     const size_t entry = EntryOf(key);
     if (table_[entry] != 0) return table_[entry] - size_t{1};
-    if (free_ == kProtocolSlots) return kProtocolSlots;
-    const size_t slot = free_;
-    tallies.ProtocolNames[slot].assign(bytes, length);
-    keys_[slot] = key;
-    table_[entry] = static_cast<uint8_t>(slot + 1);
-    ++free_;
-    SkipFilled(tallies);
-    return slot;
+    return TakeFreeSlot(bytes, length, key, entry, tallies);
   }
 
   // Takes in a slot that the tallies filled without the index (the line
@@ -74,6 +67,10 @@ class ProtocolIndex {
     while (table_[entry] != 0 && !(keys_[table_[entry] - 1] == key)) entry = (entry + 1) % kTableSize;
     return entry;
   }
+  // Gives the lowest free slot to a name not yet indexed, whose key belongs
+  // at `entry`; kProtocolSlots when none is free. Out of line: it runs once
+  // per name, and would cost the lookup above its registers.
+  size_t TakeFreeSlot(const char* bytes, size_t length, const Key& key, size_t entry, TransferTallies& tallies);
   // Moves `free_` past the filled slots, indexing the names they hold.
   void SkipFilled(const TransferTallies& tallies);
 

@@ -55,6 +55,12 @@ inline int32_t DigitsValue(const char* at, size_t count) {
   return static_cast<int32_t>(chunk);
 }
 
+// The rounded value of the text from `at` to `end` by NumberValue: the long
+// way, out of line so that the short one needs no registers for it.
+[[gnu::noinline, gnu::cold]] inline int32_t ValueTheLongWay(const char* at, const char* end) {
+  return Nearest(NumberValue(std::string_view(at, static_cast<size_t>(end - at))));
+}
+
 // The rounded value of the text from `at` to `end`, the end of its line,
 // which is where a CPS value runs to. Sixteen bytes at `at` may be read, and
 // the byte at `end` is a line end.
@@ -62,7 +68,7 @@ inline int32_t CpsValue(const char* at, const char* end) {
   const size_t digits = LeadingDigits(at);
   const bool plain = digits >= 1 && digits <= kMostDigits && (at + digits == end || !ContinuesNumber(at[digits]));
   if (plain) return DigitsValue(at, digits);
-  return Nearest(NumberValue(std::string_view(at, static_cast<size_t>(end - at))));
+  return ValueTheLongWay(at, end);
 }
 
 // The rounded value of the six characters from `at`, fewer when the line

@@ -70,7 +70,7 @@ inline constexpr uint64_t kMultiplier = 0x26411617b92c3cfdULL;  // one that give
 constexpr size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * kMultiplier) >> (64 - kTableBits)); }
 
 // The long way, taken by a window that is not in the table.
-inline int IndexTheLongWay(const char* at, const char* end) {
+[[gnu::noinline, gnu::cold]] inline int IndexTheLongWay(const char* at, const char* end) {
   return SpeedIndexOf(short_numbers::SpeedValue(at, end));
 }
 

@@ -43,12 +43,13 @@ inline int32_t Nearest(double value) {
 
 // A date taken from a connect line: most are as long as the one they
 // replace, and are then written over it in place.
+[[gnu::noinline, gnu::cold]] inline void AssignDate(std::string& text, std::string_view value) { text.assign(value); }
 inline void KeepDate(std::string& text, std::string_view value) {
   if (value.size() == layout::kDateLength && text.size() == layout::kDateLength) {
     std::memcpy(text.data(), value.data(), layout::kDateLength);
     return;
   }
-  text.assign(value);
+  AssignDate(text, value);
 }
 
 // The date of a connect line goes to the last date, and to the first while
