@@ -41,9 +41,12 @@ inline int32_t Nearest(double value) {
   return RoundToInt32(value);
 }
 
+// A date of another length than the one it replaces: out of line, as it
+// comes once a log or so.
+[[gnu::noinline, gnu::cold]] inline void AssignDate(std::string& text, std::string_view value) { text.assign(value); }
+
 // A date taken from a connect line: most are as long as the one they
 // replace, and are then written over it in place.
-[[gnu::noinline, gnu::cold]] inline void AssignDate(std::string& text, std::string_view value) { text.assign(value); }
 inline void KeepDate(std::string& text, std::string_view value) {
   if (value.size() == layout::kDateLength && text.size() == layout::kDateLength) {
     std::memcpy(text.data(), value.data(), layout::kDateLength);
