@@ -18,8 +18,7 @@ void PieceSummariser::Feed(std::string_view bytes, bool last) {
   if (!carry_.empty()) {
     // The line held back ends in these bytes: it is read with its end on
     // its own, so that the rest is read where it stands, not copied.
-    const size_t end = LineEndOf(bytes, 0);
-    size_t take = end == bytes.size() ? bytes.size() : end + 1;
+    size_t take = std::min(LineEndOf(bytes, 0) + 1, bytes.size());
     if (take < bytes.size() && bytes[take - 1] == '\r' && bytes[take] == '\n') ++take;
     std::string joined = std::move(carry_);
     carry_.clear();

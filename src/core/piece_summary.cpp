@@ -6,6 +6,7 @@
 
 #include "core/log_markers.h"
 #include "core/log_text_scan.h"
+#include "core/marker_search.h"
 #include "core/runtime_failure.h"
 
 namespace baudstat {
@@ -13,12 +14,6 @@ namespace baudstat {
 namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// The first CR or LF at or after `start`; the text's size when there is none.
-size_t LineEndOf(std::string_view text, size_t start) {
-  while (start < text.size() && !IsLineEnd(text[start])) ++start;
-  return start;
-}
 
 // The end of the line that starts at `start`, past its line end.
 size_t PastLineEnd(std::string_view text, size_t start, bool& ended) {

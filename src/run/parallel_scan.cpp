@@ -179,11 +179,9 @@ class ParallelScan {
 
   void SubmitPiece(ReadyLog& log) {
     auto job = std::make_shared<PieceJob>();
-    job->reader = log.reader;
-    job->regionStart = log.nextRegion;
-    job->regionEnd = log.nextRegion + pieceSize_;
-    job->auditRange = target_.audit == nullptr ? nullptr : &target_.audit->range;
-    log.nextRegion = job->regionEnd;
+    job->region = {log.reader, log.nextRegion, log.nextRegion + pieceSize_,
+                   target_.audit == nullptr ? nullptr : &target_.audit->range};
+    log.nextRegion = job->region.end;
     log.cut = log.nextRegion >= log.reader->Size();
     log.pieces.push_back(job);
     ++outstanding_;

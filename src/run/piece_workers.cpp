@@ -59,14 +59,15 @@ bool ChunkBuffer::Read(const PositionalReader& reader, uint64_t from, size_t len
 }
 
 void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
-  const PositionalReader& reader = *job.reader;
+  const PieceRegion& region = job.region;
+  const PositionalReader& reader = *region.reader;
   const uint64_t size = reader.Size();
-  const uint64_t regionEnd = std::min(job.regionEnd, size);
+  const uint64_t regionEnd = std::min(region.end, size);
   // The piece's first line starts at the region's start or after the first
   // line end from the byte before it on.
   uint64_t start = 0;
   buffer.Clear();
-  if (job.regionStart > 0 && !NextLineStart(reader, job.regionStart - 1, regionEnd, cut.chunkSize, buffer, start)) {
+  if (region.start > 0 && !NextLineStart(reader, region.start - 1, regionEnd, cut.chunkSize, buffer, start)) {
     job.readFailed = true;
     return;
   }
@@ -74,7 +75,7 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
   if (start >= regionEnd) return;  // the region lies inside a line of an earlier piece
   // Its last line is the one that holds the region's last byte. What the
   // search for the first line start read is not read again.
-  PieceSummariser summariser(job.auditRange, kKeptPrefix);
+  PieceSummariser summariser(region.auditRange, kKeptPrefix);
   for (uint64_t at = start;;) {
     bool shortRead = false;
     if (buffer.Empty()) {
@@ -137,13 +138,10 @@ std::shared_ptr<const PieceJob> PieceWorkers::Await(const std::shared_ptr<PieceJ
 }
 
 std::shared_ptr<const PieceJob> PieceWorkers::SummariseHere(const PieceJob& held) {
-  // What the job was given is not changed once it is queued, so it may be
-  // read while its worker reads it too.
+  // The region is not changed once the job is queued, so it may be read
+  // while its worker reads it too.
   auto own = std::make_shared<PieceJob>();
-  own->reader = held.reader;
-  own->regionStart = held.regionStart;
-  own->regionEnd = held.regionEnd;
-  own->auditRange = held.auditRange;
+  own->region = held.region;
   SummariseJob(*own, cut_, foldBuffer_);
   return own;
 }

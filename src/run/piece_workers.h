@@ -17,13 +17,17 @@
 
 namespace baudstat {
 
-// One piece: the lines that start in [regionStart, regionEnd) of a file,
-// the line running across regionStart belonging to the piece before.
-struct PieceJob {
+// One piece: the lines that start in [start, end) of a file, the line
+// running across start belonging to the piece before.
+struct PieceRegion {
   std::shared_ptr<const PositionalReader> reader;
-  uint64_t regionStart = 0;
-  uint64_t regionEnd = 0;
+  uint64_t start = 0;
+  uint64_t end = 0;
   const DateRange* auditRange = nullptr;  // read with the audit when given
+};
+
+struct PieceJob {
+  PieceRegion region;  // what is to be read; not changed once submitted
 
   // The outcome, valid once `done` is true.
   uint64_t textStart = 0;   // where the piece's first line starts in the file

@@ -115,8 +115,8 @@ TEST(ParallelPieceWorkers, AJobBeyondTheQueuesRoomIsSummarisedWhereItIsSubmitted
   std::vector<std::shared_ptr<PieceJob>> jobs;
   for (int i = 0; i < 5; ++i) {
     auto job = std::make_shared<PieceJob>();
-    job->reader = reader;
-    job->regionEnd = text.size();
+    job->region.reader = reader;
+    job->region.end = text.size();
     jobs.push_back(job);
     workers.Submit(job);
   }
@@ -146,8 +146,8 @@ TEST(ParallelPieceWorkers, SleepingWorkersAreWokenByTheNextJob) {
     // Long enough for both workers to spin out and sleep.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto job = std::make_shared<PieceJob>();
-    job->reader = reader;
-    job->regionEnd = text.size();
+    job->region.reader = reader;
+    job->region.end = text.size();
     workers.Submit(job);
     const std::shared_ptr<const PieceJob> done = workers.Await(job);
     EXPECT_EQ(done.get(), job.get()) << "round " << round << ": no worker took the job";
