@@ -237,24 +237,13 @@ HostError MemoryFileSystem::RemoveFile(const std::string& path) {
 
 namespace baudstat {
 
-namespace {
-// A copy of the contents: the file may change or go while it is read.
-class MemoryPositionalReader : public PositionalReader {
- public:
-  explicit MemoryPositionalReader(std::string contents) : contents_(std::move(contents)) {}
-  uint64_t Size() const override { return contents_.size(); }
-  HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const override {
-    got = 0;
-    if (offset >= contents_.size()) return 0;
-    got = static_cast<size_t>(std::min<uint64_t>(wanted, contents_.size() - offset));
-    contents_.copy(buffer, got, static_cast<size_t>(offset));
-    return 0;
-  }
-
- private:
-  std::string contents_;
-};
-}  // namespace
+HostError MemoryPositionalReader::ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const {
+  got = 0;
+  if (offset >= contents_.size()) return 0;
+  got = static_cast<size_t>(std::min<uint64_t>(wanted, contents_.size() - offset));
+  contents_.copy(buffer, got, static_cast<size_t>(offset));
+  return 0;
+}
 
 HostError MemoryFileSystem::MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) {
   OpenNode* open = nullptr;

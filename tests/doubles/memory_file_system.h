@@ -3,13 +3,29 @@
 // directory. Names are case-sensitive, as on the host, so that the DOS
 // lookup is put to the test. An entry of kind kOther stands in for a FIFO or
 // a device: it is listed, but opening it is refused.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/file_system.h"
 
 namespace baudstat {
+
+// Positional reads of a text held in memory. The memory file system gives
+// each reader a copy of the file's contents, as the file may change or go
+// while it is read.
+class MemoryPositionalReader : public PositionalReader {
+ public:
+  explicit MemoryPositionalReader(std::string contents) : contents_(std::move(contents)) {}
+  uint64_t Size() const override { return contents_.size(); }
+  HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const override;
+
+ private:
+  std::string contents_;
+};
 
 class MemoryFileSystem : public FileSystem {
  public:

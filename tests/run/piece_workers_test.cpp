@@ -4,13 +4,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/piece_summary.h"
+#include "doubles/memory_file_system.h"
 #include "run/job_ring.h"
 
 namespace baudstat {
@@ -86,20 +86,6 @@ TEST(ParallelJobRing, ManyTakersTakeEveryItemOnce) {
   }
 }
 
-class StringReader : public PositionalReader {
- public:
-  explicit StringReader(std::string text) : text_(std::move(text)) {}
-  uint64_t Size() const override { return text_.size(); }
-  HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const override {
-    got = offset < text_.size() ? std::min(wanted, static_cast<size_t>(text_.size() - offset)) : 0;
-    if (got > 0) std::memcpy(buffer, text_.data() + offset, got);
-    return 0;
-  }
-
- private:
-  std::string text_;
-};
-
 // With no worker to drain the queue, the jobs beyond its room are done by
 // the thread that submits them, at once; the others when awaited.
 TEST(ParallelPieceWorkers, AJobBeyondTheQueuesRoomIsSummarisedWhereItIsSubmitted) {
@@ -110,7 +96,7 @@ TEST(ParallelPieceWorkers, AJobBeyondTheQueuesRoomIsSummarisedWhereItIsSubmitted
       "------\r\n";
   const PieceSummary want = SummarisePiece(text);
   ASSERT_EQ(want.body.DownloadsShown, 1);
-  auto reader = std::make_shared<const StringReader>(text);
+  auto reader = std::make_shared<const MemoryPositionalReader>(text);
   PieceWorkers workers(0, PieceCut{1 << 20, 64}, Patience{0}, 2);
   std::vector<std::shared_ptr<PieceJob>> jobs;
   for (int i = 0; i < 5; ++i) {
@@ -140,7 +126,7 @@ TEST(ParallelPieceWorkers, SleepingWorkersAreWokenByTheNextJob) {
   const std::string text =
       "10:00 ANN connected at 2400 bps on Mon, 01/01/96\r\n"
       "10:01 F.ZIP downloaded from area 1 via Zmodem (CPS = 230)\r\n";
-  auto reader = std::make_shared<const StringReader>(text);
+  auto reader = std::make_shared<const MemoryPositionalReader>(text);
   PieceWorkers workers(2, PieceCut{1 << 20, 64}, std::chrono::seconds(5), 8);
   for (int round = 0; round < 3; ++round) {
     // Long enough for both workers to spin out and sleep.
