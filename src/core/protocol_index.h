@@ -14,6 +14,26 @@
 
 namespace baudstat {
 
+namespace protocol_keys {
+// The bytes of a name of each length within its key's two words: taken
+// from a table, as a branch on the length is mispredicted as often as
+// protocols of different lengths follow each other.
+struct Masks {
+  uint64_t low = 0;
+  uint64_t high = 0;
+};
+static_assert(kProtocolNameLength <= 12, "a key holds twelve bytes of a name");
+inline constexpr std::array<Masks, kProtocolNameLength + 1> kMasks = [] {
+  std::array<Masks, kProtocolNameLength + 1> masks{};
+  for (size_t length = 0; length <= kProtocolNameLength; ++length) {
+    for (size_t i = 0; i < length; ++i) {
+      (i < 8 ? masks[length].low : masks[length].high) |= uint64_t{0xFF} << (8 * (i % 8));
+    }
+  }
+  return masks;
+}();
+}  // namespace protocol_keys
+
 class ProtocolIndex {
  public:
   // Indexes the names the tallies already hold.
@@ -45,16 +65,12 @@ class ProtocolIndex {
   static constexpr size_t kTableSize = 64;  // a power of two, three times the slots
 
   static Key KeyOf(const char* bytes, size_t length) {
-    static_assert(kProtocolNameLength <= 12, "a key holds twelve bytes of a name");
     uint64_t low;
     uint32_t high;
     std::memcpy(&low, bytes, sizeof low);
     std::memcpy(&high, bytes + sizeof low, sizeof high);
-    const size_t lowBits = 8 * std::min<size_t>(length, 8);
-    const size_t highBits = 8 * (std::max<size_t>(length, 8) - 8);
-    const uint64_t lowMask = lowBits == 64 ? ~uint64_t{0} : ~(~uint64_t{0} << lowBits);
-    const uint64_t highMask = ~(~uint64_t{0} << highBits);
-    return {low & lowMask, (high & highMask) | uint64_t{length} << 32};
+    const protocol_keys::Masks& masks = protocol_keys::kMasks[length];
+    return {low & masks.low, (high & masks.high) | uint64_t{length} << 32};
   }
   static size_t HashOf(const Key& key) {
     const uint64_t mixed = (key.low ^ std::rotl(key.high * 0xC2B2AE3D27D4EB4FULL, 29)) * 0x9E3779B97F4A7C15ULL;

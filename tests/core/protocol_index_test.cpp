@@ -44,9 +44,16 @@ std::vector<TransferTallies> StartTallies() {
 
 TEST(ProtocolIndexTest, GivesTheSlotsOfTheWalkInEveryOrder) {
   std::mt19937 random(2024);
+  // Among them names that differ only in one of their last bytes, or only
+  // in a byte's top bit, at each length around the key's two words.
   const std::vector<std::string> names = {"Zmodem", "Kermit", "N3", "N4", "N5", "F3", std::string(12, 'L'),
-                                          std::string(11, 'L'), "ZMODEM", "Z", std::string("Z\0d", 3), "HS/Link"};
-  std::uniform_int_distribution<size_t> pick(0, 40);
+                                          std::string(11, 'L'), "ZMODEM", "Z", std::string("Z\0d", 3), "HS/Link",
+                                          "Xmodem-1K", "Xmodem-1X", "Ymodem-G", "Ymodem-H", "ABCDEFGHIJKL",
+                                          "ABCDEFGHIJKx", "ABCDEFGHIJ", "ABCDEFGHI", "ABCDEFGH", "ABCDEFG",
+                                          "Zmodem-\x81\x82", "Zmodem-\x01\x82", "Zmodem-\x81\x02"};
+  // What follows the name in the line: nothing the key may take in.
+  const std::vector<std::string> afterName = {std::string(16, '\0'), " (CPS = 1650)\r\n  ", std::string(16, '\xFF')};
+  std::uniform_int_distribution<size_t> pick(0, 50);
   for (const TransferTallies& start : StartTallies()) {
     for (int round = 0; round < 200; ++round) {
       TransferTallies walked = start;
@@ -55,7 +62,7 @@ TEST(ProtocolIndexTest, GivesTheSlotsOfTheWalkInEveryOrder) {
       for (int lookup = 0; lookup < 60; ++lookup) {
         const size_t which = pick(random);
         const std::string name = which < names.size() ? names[which] : "P" + std::to_string(which);
-        std::string room = name + std::string(16, '\0');
+        std::string room = name + afterName[static_cast<size_t>(lookup) % afterName.size()];
         ASSERT_EQ(index.SlotOf(room.data(), name.size(), indexed), WalkToSlot(walked, name)) << name;
         ASSERT_EQ(indexed.ProtocolNames, walked.ProtocolNames);
       }
