@@ -68,6 +68,11 @@ class FileSystem {
   // the host grows its table of open files later, with threads running, it
   // waits on all of them. Nothing where there is no such table.
   virtual void ReserveOpenFiles(size_t /*count*/) {}
+  // A hint that the regular file at `path` is to be read soon from its
+  // start: the host may begin bringing its first bytes in from the disk
+  // while other files are read. Nothing is opened for the program, nothing
+  // reported, and anything but a regular file is left alone.
+  virtual void WillRead(const std::string& /*path*/) {}
   // Gives `from` the name `to` in one step, replacing what was there: a
   // reader of `to` finds the old file or the new one, never a mix. A
   // symbolic link named `to` is itself replaced, not the file it names.

@@ -38,6 +38,10 @@ class TextFiles {
   // Room for `count` files open at once, made before the threads that
   // read them start.
   void ReserveOpenFiles(size_t count) { files_.ReserveOpenFiles(count); }
+  // Tells the host that the file of that name is to be read soon (a hint
+  // only: a name in other letters than the file's goes unhinted, and the
+  // open meets whatever is wrong with it).
+  void WillRead(const std::string& name) { files_.WillRead(name); }
 
   // Creates the file anew (a file of that name, in any case, is replaced
   // when it is closed).

@@ -331,6 +331,18 @@ class HostPositionalReader : public PositionalReader {
 // share it, waits for every CPU to pass a quiescent point first: milliseconds
 // on a busy machine. A descriptor placed at the far end now, before any
 // thread starts, grows it once and for all; the table never shrinks.
+void HostFileSystem::WillRead(const std::string& path) {
+  // Opened as OpenRegular opens, so that a FIFO or a device is never waited
+  // on; the hint covers the file's first bytes, where the kernel's own
+  // read-ahead takes over once reading begins.
+  constexpr off_t kHinted = off_t{16} << 20;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) ::posix_fadvise(fd, 0, kHinted, POSIX_FADV_WILLNEED);
+  ::close(fd);
+}
+
 void HostFileSystem::ReserveOpenFiles(size_t count) {
   const int probe = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (probe < 0) return;

@@ -36,6 +36,7 @@ class HostFileSystem : public FileSystem {
   HostError Close(int handle) override;
   HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
   void ReserveOpenFiles(size_t count) override;
+  void WillRead(const std::string& path) override;
   HostError Rename(const std::string& from, const std::string& to) override;
   HostError RemoveFile(const std::string& path) override;
 

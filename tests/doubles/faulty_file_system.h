@@ -69,6 +69,8 @@ class FaultyFileSystem : public FileSystem {
   HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
   HostError Rename(const std::string& from, const std::string& to) override;
   HostError RemoveFile(const std::string& path) override;
+  // A hint is no operation that can fail: it goes on to the inner files.
+  void WillRead(const std::string& path) override { inner_.WillRead(path); }
 
  private:
   struct Entry {

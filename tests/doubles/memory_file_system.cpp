@@ -132,6 +132,7 @@ HostError MemoryFileSystem::OpenRead(const std::string& path, int& handle) {
   if (kind == EntryKind::kDirectory) return EISDIR;
   if (kind == EntryKind::kOther) return EINVAL;
   handle = Register(absolute, false);
+  reads_.push_back({absolute, false});
   return 0;
 }
 

@@ -63,6 +63,15 @@ class MemoryFileSystem : public FileSystem {
   // How many times Sync was called for an open file.
   int SyncCount() const { return syncs_; }
 
+  void WillRead(const std::string& path) override { reads_.push_back({Normalise(path), true}); }
+  // The opens for reading that succeeded, and the hints, in the order they came.
+  struct ReadAccess {
+    std::string path;  // absolute
+    bool hint = false;
+    bool operator==(const ReadAccess&) const = default;
+  };
+  const std::vector<ReadAccess>& ReadAccesses() const { return reads_; }
+
  private:
   struct Node {
     EntryKind kind = EntryKind::kFile;
@@ -90,6 +99,7 @@ class MemoryFileSystem : public FileSystem {
   int nextHandle_ = 3;
   int nextTemporary_ = 1;
   int syncs_ = 0;
+  std::vector<ReadAccess> reads_;
 };
 
 }  // namespace baudstat

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <iterator>
 
 #include "support/temp_directory.h"
 
@@ -73,6 +75,21 @@ INSTANTIATE_TEST_SUITE_P(Refusals, HostFileSystemRefusals,
                                            RefusalCase{"dangling", false, ENOENT},
                                            RefusalCase{"activity.7/x", false, ENOTDIR},
                                            RefusalCase{"none/x", true, ENOENT}));
+
+size_t OpenDescriptors() {
+  const std::filesystem::directory_iterator entries("/proc/self/fd");
+  return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// A hint opens nothing that stays open and waits on nothing (a FIFO with no
+// writer would hold a blocking open for ever), whatever the path names.
+TEST_F(HostFileSystemTest, AHintLeavesNothingOpenAndWaitsOnNothing) {
+  const size_t before = OpenDescriptors();
+  for (const char* name : {"activity.7", "pipe", "logs", "link-to-logs", "dangling", "missing"}) files.WillRead(temp / name);
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(files.OpenCount(), 0);
+  EXPECT_EQ(ReadAll(temp / "activity.7"), "seven");
+}
 
 TEST_F(HostFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
   std::vector<DirEntry> entries;

@@ -206,4 +206,36 @@ TEST(ParallelScan, AnOverflowJustAfterAPieceBoundaryFailsAtTheSameDownload) {
 }
 
 }  // namespace
+
+void PrintTo(const MemoryFileSystem::ReadAccess& access, std::ostream* out) {
+  *out << (access.hint ? "hint " : "open ") << access.path;
+}
+
+namespace {
+
+// On one thread each log is hinted to the host a few logs before it is
+// read, so that a cold disk brings it in meanwhile, and no further ahead.
+TEST(ScanInSequence, HintsEachLogAFewLogsBeforeItIsRead) {
+  MemoryPlatform mp;
+  std::vector<LogToScan> logs;
+  for (int node = 1; node <= 6; ++node) {
+    logs.push_back(LogToScan{node, "ACTIVITY." + std::to_string(node)});
+    if (node != 3) mp.files.AddFile("/ACTIVITY." + std::to_string(node), DosText({ConnectLine("14400"), SeparatorLine()}));
+  }
+  Baudstat program(mp.platform);
+  TransferTallies tallies;
+  CallState call;
+  ScanScreen screen(program.console);
+  ScanLogs(logs, ScanSettings{1, kPieceSize, kChunkSize}, program.fileServices, mp.platform.textFiles,
+           ScanTarget{tallies, call}, screen);
+  using Access = MemoryFileSystem::ReadAccess;
+  const auto hint = [](int node) { return Access{"/ACTIVITY." + std::to_string(node), true}; };
+  const auto open = [](int node) { return Access{"/ACTIVITY." + std::to_string(node), false}; };
+  const std::vector<Access> want = {hint(1), hint(2), hint(3), hint(4), open(1), hint(5), open(2),
+                                    hint(6), open(4),  open(5), open(6)};
+  EXPECT_EQ(mp.files.ReadAccesses(), want);
+  EXPECT_EQ(tallies.LogsRead, 5);
+}
+
+}  // namespace
 }  // namespace baudstat
