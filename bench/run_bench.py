@@ -6,7 +6,7 @@ rounds after a warm-up, and prints the median times, the median ratios
 peak resident memory.
 
   bench/run_bench.py [--board generator|dense|single|files|all] [--rounds 9]
-                     [--build DIR] [--log-mb 2.1] [--terminal]
+                     [--build DIR] [--log-mb 2.1] [--terminal] [--cold]
 
 Boards (made once each in bench/out/, which git ignores, by generate_board):
 
@@ -54,7 +54,10 @@ baudstat and generate_board; without it `make build` builds build/.
 --log-mb is the size of each log of the generator board in MiB (4.2 makes one
 of 1.1 GB). --terminal runs baudstat inside an 80x25 tmux terminal, so that
 the cost of the live screen is measured too; otherwise baudstat writes its
-screen to a file.
+screen to a file. --cold drops the page cache before every timed run (it
+needs root: it writes 3 to /proc/sys/vm/drop_caches after a sync), so that
+each run reads the logs from the disk, as the first run of the day may;
+there is no warm-up then.
 
 Every program writes its output to a file: grep stops at its first match
 when its output is /dev/null, which would time nothing. rg is taken from
@@ -67,6 +70,7 @@ Examples:
   bench/run_bench.py --board dense --rounds 5
   bench/run_bench.py --board generator --log-mb 4.2 --rounds 7
   bench/run_bench.py --build build-perf --board single --terminal
+  sudo bench/run_bench.py --board dense --rounds 5 --cold
 """
 import argparse
 import collections
@@ -87,6 +91,7 @@ DEMO_BOARD = os.path.join(ROOT, "examples", "demo-bbs")
 MIN_BOARD_BYTES = 500 * 1000 * 1000
 OTHER_FILES = 100000
 GNU_TIME = "/usr/bin/time"
+DROP_CACHES = "/proc/sys/vm/drop_caches"
 PATTERN = "downloaded from"
 
 # The boards made by generate_board: its extra arguments, the MiB of each
@@ -323,14 +328,25 @@ def contenders(run, binary, node, jobs, directory, logs, scratch):
     return programs
 
 
-def paired_rounds(programs, rounds):
-    """Each program's Sample in each round, in alternating order after a warm-up."""
-    for program in programs.values():
-        program()  # warm-up: the logs are in the page cache from here on
+def drop_page_cache():
+    """Writes what is dirty to the disk, then empties the page cache."""
+    os.sync()
+    with open(DROP_CACHES, "w") as control:
+        control.write("3\n")
+
+
+def paired_rounds(programs, rounds, cold):
+    """Each program's Sample in each round, in alternating order: after a
+    warm-up, or each from a cold page cache."""
+    if not cold:
+        for program in programs.values():
+            program()  # warm-up: the logs are in the page cache from here on
     times = {name: [] for name in programs}
     order = list(programs)
     for round_number in range(rounds):
         for name in order if round_number % 2 == 0 else reversed(order):
+            if cold:
+                drop_page_cache()
             times[name].append(programs[name]())
         print("round %d: %s" % (round_number + 1,
                                 ", ".join("%s %.3f s" % (name, times[name][-1].wall) for name in order)), flush=True)
@@ -364,7 +380,7 @@ def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
              100.0 * counts["downloads"] / counts["lines"], counts["lines"] / counts["downloads"]), flush=True)
     with tempfile.TemporaryDirectory(prefix="baudstat-bench-") as scratch:
         programs = contenders(run, binary, node, jobs, directory, logs, scratch)
-        times = paired_rounds(programs, args.rounds)
+        times = paired_rounds(programs, args.rounds, args.cold)
         found = {name: search_total(name, scratch) for name in ("grep", "rg", "rg-j1")}
         peaks = {"baudstat": peak_memory(run, [binary, node], directory, scratch)}
         if jobs:
@@ -393,9 +409,12 @@ def bench_files_board(args, binary, run, mode):
     directory = files_board()
     print("\n== files board: the 4 demo logs among %d empty files" % OTHER_FILES, flush=True)
     with tempfile.TemporaryDirectory(prefix="baudstat-bench-") as scratch:
-        run([binary, "ALL"], directory, scratch)  # warm-up: the directory is in the cache
+        if not args.cold:
+            run([binary, "ALL"], directory, scratch)  # warm-up: the directory is in the cache
         samples = []
         for round_number in range(args.rounds):
+            if args.cold:
+                drop_page_cache()
             samples.append(run([binary, "ALL"], directory, scratch).wall)
             print("run %d: baudstat %.3f s" % (round_number + 1, samples[-1]), flush=True)
     print("-- files board, %d runs, `baudstat ALL` %s" % (args.rounds, mode))
@@ -420,9 +439,12 @@ def main():
     parser.add_argument("--log-mb", default="2.1", help="size of each of the generator board's 250 logs in MiB")
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--terminal", action="store_true", help="run baudstat inside a tmux terminal")
+    parser.add_argument("--cold", action="store_true", help="drop the page cache before every timed run (root)")
     args = parser.parse_args()
     if args.rounds < 1:
         sys.exit("--rounds must be at least 1")
+    if args.cold and not os.access(DROP_CACHES, os.W_OK):
+        sys.exit("--cold drops the page cache through %s, which needs root" % DROP_CACHES)
 
     check_tools()
     build_dir = build(args.build)
@@ -430,6 +452,8 @@ def main():
     jobs = has_jobs_option(binary)
     run = run_terminal if args.terminal else run_plain
     mode = "in an 80x25 tmux terminal" if args.terminal else "with its output to a file"
+    if args.cold:
+        mode += ", the page cache dropped before each run"
     kinds = BOARD_CHOICES[:-1] if args.board == "all" else [args.board]
     print("%d CPUs; %s; baudstat %s --jobs" % (os.cpu_count(), subprocess.run(
         ["rg", "--version"], capture_output=True, text=True).stdout.splitlines()[0], "with" if jobs else "without"))

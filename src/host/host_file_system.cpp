@@ -327,10 +327,6 @@ class HostPositionalReader : public PositionalReader {
 };
 }  // namespace
 
-// Linux grows a process's descriptor table by copying it, and, once threads
-// share it, waits for every CPU to pass a quiescent point first: milliseconds
-// on a busy machine. A descriptor placed at the far end now, before any
-// thread starts, grows it once and for all; the table never shrinks.
 void HostFileSystem::WillRead(const std::string& path) {
   // Opened as OpenRegular opens, so that a FIFO or a device is never waited
   // on; the hint covers the file's first bytes, where the kernel's own
@@ -343,6 +339,10 @@ void HostFileSystem::WillRead(const std::string& path) {
   ::close(fd);
 }
 
+// Linux grows a process's descriptor table by copying it, and, once threads
+// share it, waits for every CPU to pass a quiescent point first: milliseconds
+// on a busy machine. A descriptor placed at the far end now, before any
+// thread starts, grows it once and for all; the table never shrinks.
 void HostFileSystem::ReserveOpenFiles(size_t count) {
   const int probe = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (probe < 0) return;
