@@ -24,6 +24,7 @@ constexpr size_t kOpenFilesToReserve = 2 * kMostLogsAhead + 32;
 size_t MostOutstanding(unsigned jobs) { return 16 * size_t{std::min(jobs, kMostJobs)}; }
 // Logs told to the host ahead of the one read on a single thread, so that
 // on a cold page cache the disk brings them in while earlier ones are read.
+// The one about to be read gains nothing: the host reads ahead in it anyway.
 constexpr size_t kLogsHinted = 4;
 
 // Where one node's log began, so that its log can be read anew from there,
@@ -291,8 +292,8 @@ class ParallelScan {
 void ScanLogs(const std::vector<LogToScan>& logs, const ScanSettings& settings, FileServices& services,
               TextFiles& files, const ScanTarget& target, ScanProgress& progress) {
   if (settings.jobs <= 1) {
-    for (size_t index = 0, hinted = 0; index < logs.size(); ++index) {
-      for (; hinted < std::min(logs.size(), index + kLogsHinted); ++hinted) files.WillRead(logs[hinted].fileName);
+    for (size_t index = 0, hinted = 1; index < logs.size(); ++index) {
+      for (; hinted < std::min(logs.size(), index + 1 + kLogsHinted); ++hinted) files.WillRead(logs[hinted].fileName);
       const LogToScan& log = logs[index];
       NodeRecorder nodeRecorder(target);
       if (ScanActivityLog(log, services, files, nodeRecorder.Rules(), progress)) nodeRecorder.Read(log);

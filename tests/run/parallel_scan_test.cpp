@@ -213,8 +213,9 @@ void PrintTo(const MemoryFileSystem::ReadAccess& access, std::ostream* out) {
 
 namespace {
 
-// On one thread each log is hinted to the host a few logs before it is
-// read, so that a cold disk brings it in meanwhile, and no further ahead.
+// On one thread each log after the first is hinted to the host four logs
+// before it is read, so that a cold disk brings it in meanwhile, and no
+// further ahead.
 TEST(ScanInSequence, HintsEachLogAFewLogsBeforeItIsRead) {
   MemoryPlatform mp;
   std::vector<LogToScan> logs;
@@ -231,8 +232,8 @@ TEST(ScanInSequence, HintsEachLogAFewLogsBeforeItIsRead) {
   using Access = MemoryFileSystem::ReadAccess;
   const auto hint = [](int node) { return Access{"/ACTIVITY." + std::to_string(node), true}; };
   const auto open = [](int node) { return Access{"/ACTIVITY." + std::to_string(node), false}; };
-  const std::vector<Access> want = {hint(1), hint(2), hint(3), hint(4), open(1), hint(5), open(2),
-                                    hint(6), open(4),  open(5), open(6)};
+  const std::vector<Access> want = {hint(2), hint(3), hint(4), hint(5), open(1),
+                                    hint(6), open(2), open(4),  open(5), open(6)};
   EXPECT_EQ(mp.files.ReadAccesses(), want);
   EXPECT_EQ(tallies.LogsRead, 5);
 }
