@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,15 @@
 namespace baudstat {
 
 namespace {
+
+// Whether the first byte of the file is in the page cache (or there is none):
+// a read that may not wait for the disk gets it. A host without such reads
+// says no, and the file is hinted.
+bool StartIsCached(int fd) {
+  char first = 0;
+  iovec room{&first, 1};
+  return ::preadv2(fd, &room, 1, 0, RWF_NOWAIT) >= 0;
+}
 
 EntryKind KindOfMode(mode_t mode) {
   if (S_ISREG(mode)) return EntryKind::kFile;
@@ -231,7 +241,24 @@ HostError HostFileSystem::Read(int handle, char* buffer, size_t wanted, size_t& 
   got = 0;
   const int fd = Descriptor(handle);
   if (fd < 0) return EBADF;
-  return ReadFully(buffer, wanted, got, [fd](char* at, size_t count, size_t) { return ::read(fd, at, count); });
+  return ReadFully(buffer, wanted, got, [this, fd](char* at, size_t count, size_t) { return ReadSome(fd, at, count); });
+}
+
+// First as a read that takes only what the page cache holds (from the
+// file's position, as read does), so that the host learns whether the
+// files come from the disk; the plain read then waits for the rest.
+ssize_t HostFileSystem::ReadSome(int fd, char* at, size_t count) {
+  if (probeReads_) {
+    iovec room{at, count};
+    const ssize_t cached = ::preadv2(fd, &room, 1, -1, RWF_NOWAIT);
+    if (cached >= 0) return cached;
+    if (errno == EAGAIN) {
+      readsWaited_ = true;
+    } else if (errno != EINTR) {
+      probeReads_ = false;  // no such reads on this host or file system: plain ones from here on
+    }
+  }
+  return ::read(fd, at, count);
 }
 
 HostError HostFileSystem::Write(int handle, const char* data, size_t size) {
@@ -328,14 +355,21 @@ class HostPositionalReader : public PositionalReader {
 }  // namespace
 
 void HostFileSystem::WillRead(const std::string& path) {
-  // Opened as OpenRegular opens, so that a FIFO or a device is never waited
-  // on; the hint covers the file's first bytes, where the kernel's own
-  // read-ahead takes over once reading begins.
+  // Given only once a read has had to wait for the disk: on a warm page
+  // cache the hint's open, and the kernel's walk over every cached page of
+  // its range (some 35 us for 2 MiB in pages of 4 KiB), cost a few per cent
+  // of a run and bring nothing. Opened as OpenRegular opens, so that a FIFO
+  // or a device is never waited on. The hint covers the file's first bytes,
+  // where the kernel's own read-ahead takes over once reading begins, and is
+  // left out when the first byte is in the page cache already.
+  if (!readsWaited_) return;
   constexpr off_t kHinted = off_t{16} << 20;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return;
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) ::posix_fadvise(fd, 0, kHinted, POSIX_FADV_WILLNEED);
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && !StartIsCached(fd)) {
+    ::posix_fadvise(fd, 0, kHinted, POSIX_FADV_WILLNEED);
+  }
   ::close(fd);
 }
 

@@ -4,6 +4,8 @@
 // temporary file is watched by the signal handlers (when given) from its
 // creation until it is renamed or removed, so that a signal ending the
 // program never leaves it behind.
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -44,6 +46,7 @@ class HostFileSystem : public FileSystem {
 
  private:
   HostError OpenRegular(const std::string& path, int flags, int& handle);
+  ssize_t ReadSome(int fd, char* at, size_t count);
   int Descriptor(int handle) const;
   int Register(int fd);
   TerminalSignals* signals_;
@@ -51,6 +54,9 @@ class HostFileSystem : public FileSystem {
   // descriptor the program did not open (standard input, say).
   std::map<int, int> descriptors_;
   int nextHandle_ = 1;
+  bool probeReads_ = true;    // reads ask first for what is cached
+  bool readsWaited_ = false;  // a read found bytes not in the page cache
+
 };
 
 }  // namespace baudstat

@@ -2,12 +2,20 @@
 // file system, and opening that never waits on a FIFO.
 #include "host/host_file_system.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "support/temp_directory.h"
 
@@ -76,6 +84,55 @@ INSTANTIATE_TEST_SUITE_P(Refusals, HostFileSystemRefusals,
                                            RefusalCase{"activity.7/x", false, ENOTDIR},
                                            RefusalCase{"none/x", true, ENOENT}));
 
+// How many of the file's pages are in the page cache; -1 when that cannot
+// be told.
+int CachedPages(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  void* map = size > 0 ? ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+  ::close(fd);
+  if (map == MAP_FAILED) return -1;
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident((static_cast<size_t>(size) + page - 1) / page);
+  const bool told = ::mincore(map, static_cast<size_t>(size), resident.data()) == 0;
+  ::munmap(map, static_cast<size_t>(size));
+  return told ? static_cast<int>(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }))
+              : -1;
+}
+
+// Puts the file's pages out of the page cache; false where they stay.
+bool Evict(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+  return CachedPages(path) == 0;
+}
+
+// The hint costs a run on a warm cache a few per cent, so it is given only
+// once a read has had to wait for the disk, and then it brings the file in.
+TEST_F(HostFileSystemTest, HintsAFileOnlyOnceAReadHasWaitedForTheDisk) {
+  const std::string block(1 << 20, 'x');
+  temp.WriteFile("first.log", block);
+  temp.WriteFile("next.log", block);
+  if (!Evict(temp / "first.log") || !Evict(temp / "next.log")) {
+    GTEST_SKIP() << "this file system keeps its files in memory";
+  }
+  files.WillRead(temp / "next.log");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(CachedPages(temp / "next.log"), 0) << "hinted while every read found its bytes cached";
+
+  EXPECT_EQ(ReadAll(temp / "first.log"), block.substr(0, 64));
+  files.WillRead(temp / "next.log");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (CachedPages(temp / "next.log") == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GT(CachedPages(temp / "next.log"), 0) << "not hinted after a read waited for the disk";
+}
+
 size_t OpenDescriptors() {
   const std::filesystem::directory_iterator entries("/proc/self/fd");
   return static_cast<size_t>(std::distance(begin(entries), end(entries)));
@@ -84,6 +141,9 @@ size_t OpenDescriptors() {
 // A hint opens nothing that stays open and waits on nothing (a FIFO with no
 // writer would hold a blocking open for ever), whatever the path names.
 TEST_F(HostFileSystemTest, AHintLeavesNothingOpenAndWaitsOnNothing) {
+  temp.WriteFile("cold.log", std::string(4096, 'x'));
+  if (!Evict(temp / "cold.log")) GTEST_SKIP() << "this file system keeps its files in memory";
+  ReadAll(temp / "cold.log");  // a read that waits, after which hints are given
   const size_t before = OpenDescriptors();
   for (const char* name : {"activity.7", "pipe", "logs", "link-to-logs", "dangling", "missing"}) files.WillRead(temp / name);
   EXPECT_EQ(OpenDescriptors(), before);
