@@ -19,6 +19,10 @@ namespace baudstat {
 
 namespace {
 
+// Hints given after a read waits for the disk, unless another waits: twice
+// the logs the scan names ahead.
+constexpr int kHintsAfterAWait = 8;
+
 // Whether the first byte of the file is in the page cache (or there is none):
 // a read that may not wait for the disk gets it. A host without such reads
 // says no, and the file is hinted.
@@ -197,7 +201,9 @@ int HostFileSystem::Register(int fd) {
 }
 
 HostError HostFileSystem::OpenRead(const std::string& path, int& handle) {
-  return OpenRegular(path, O_RDONLY, handle);
+  const HostError error = OpenRegular(path, O_RDONLY, handle);
+  if (error == 0) unprobed_ = handle;
+  return error;
 }
 
 HostError HostFileSystem::Create(const std::string& path, int& handle) {
@@ -241,19 +247,24 @@ HostError HostFileSystem::Read(int handle, char* buffer, size_t wanted, size_t& 
   got = 0;
   const int fd = Descriptor(handle);
   if (fd < 0) return EBADF;
-  return ReadFully(buffer, wanted, got, [this, fd](char* at, size_t count, size_t) { return ReadSome(fd, at, count); });
+  const bool probe = handle == unprobed_;
+  if (probe) unprobed_ = 0;
+  return ReadFully(buffer, wanted, got,
+                   [this, fd, probe](char* at, size_t count, size_t done) { return ReadSome(fd, at, count, probe && done == 0); });
 }
 
-// First as a read that takes only what the page cache holds (from the
-// file's position, as read does), so that the host learns whether the
-// files come from the disk; the plain read then waits for the rest.
-ssize_t HostFileSystem::ReadSome(int fd, char* at, size_t count) {
-  if (probeReads_) {
+// The first read of a file just opened asks first for only what the page
+// cache holds (from the file's position, as read does), so that the host
+// learns whether the files come from the disk; the plain read then waits
+// for the rest. Only the first: such a read copies a little slower than a
+// plain one (some 5 % of the kernel's copy).
+ssize_t HostFileSystem::ReadSome(int fd, char* at, size_t count, bool probe) {
+  if (probe && probeReads_) {
     iovec room{at, count};
     const ssize_t cached = ::preadv2(fd, &room, 1, -1, RWF_NOWAIT);
     if (cached >= 0) return cached;
     if (errno == EAGAIN) {
-      readsWaited_ = true;
+      hintsLeft_ = kHintsAfterAWait;
     } else if (errno != EINTR) {
       probeReads_ = false;  // no such reads on this host or file system: plain ones from here on
     }
@@ -321,6 +332,7 @@ HostError HostFileSystem::Close(int handle) {
   const int fd = Descriptor(handle);
   if (fd < 0) return EBADF;
   descriptors_.erase(handle);
+  if (handle == unprobed_) unprobed_ = 0;
   // Linux releases the descriptor even when close is interrupted, so EINTR
   // is no failure and must not lead to a second close.
   if (::close(fd) != 0 && errno != EINTR) return errno;
@@ -355,20 +367,23 @@ class HostPositionalReader : public PositionalReader {
 }  // namespace
 
 void HostFileSystem::WillRead(const std::string& path) {
-  // Given only once a read has had to wait for the disk: on a warm page
-  // cache the hint's open, and the kernel's walk over every cached page of
-  // its range (some 35 us for 2 MiB in pages of 4 KiB), cost a few per cent
-  // of a run and bring nothing. Opened as OpenRegular opens, so that a FIFO
-  // or a device is never waited on. The hint covers the file's first bytes,
-  // where the kernel's own read-ahead takes over once reading begins, and is
-  // left out when the first byte is in the page cache already.
-  if (!readsWaited_) return;
+  // Given only for a while after a read has had to wait for the disk, or a
+  // file hinted was found not cached: on a warm page cache the hint's open,
+  // and the kernel's walk over every cached page of its range (some 35 us
+  // for 2 MiB in pages of 4 KiB), cost a few per cent of a run and bring
+  // nothing. Opened as OpenRegular opens, so that a FIFO or a device is
+  // never waited on. The hint covers the file's first bytes, where the
+  // kernel's own read-ahead takes over once reading begins, and is left out
+  // when the first byte is in the page cache.
+  if (hintsLeft_ == 0) return;
+  --hintsLeft_;
   constexpr off_t kHinted = off_t{16} << 20;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return;
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && !StartIsCached(fd)) {
     ::posix_fadvise(fd, 0, kHinted, POSIX_FADV_WILLNEED);
+    hintsLeft_ = kHintsAfterAWait;
   }
   ::close(fd);
 }

@@ -46,7 +46,7 @@ class HostFileSystem : public FileSystem {
 
  private:
   HostError OpenRegular(const std::string& path, int flags, int& handle);
-  ssize_t ReadSome(int fd, char* at, size_t count);
+  ssize_t ReadSome(int fd, char* at, size_t count, bool probe);
   int Descriptor(int handle) const;
   int Register(int fd);
   TerminalSignals* signals_;
@@ -54,9 +54,12 @@ class HostFileSystem : public FileSystem {
   // descriptor the program did not open (standard input, say).
   std::map<int, int> descriptors_;
   int nextHandle_ = 1;
-  bool probeReads_ = true;    // reads ask first for what is cached
-  bool readsWaited_ = false;  // a read found bytes not in the page cache
-
+  bool probeReads_ = true;  // first reads ask first for what is cached
+  int unprobed_ = 0;        // the handle last opened for reading, while it is not yet read
+  // Hints still to give since a read last found bytes missing from the
+  // page cache: a file read once from the disk (the configuration, say)
+  // does not make every later log a hint's cost.
+  int hintsLeft_ = 0;
 };
 
 }  // namespace baudstat
