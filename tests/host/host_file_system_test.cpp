@@ -111,6 +111,14 @@ bool Evict(const std::string& path) {
   return CachedPages(path) == 0;
 }
 
+bool BecomesCached(const std::string& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (CachedPages(path) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return CachedPages(path) > 0;
+}
+
 // The hint costs a run on a warm cache a few per cent, so it is given only
 // once a read has had to wait for the disk, and then it brings the file in.
 TEST_F(HostFileSystemTest, HintsAFileOnlyOnceAReadHasWaitedForTheDisk) {
@@ -126,16 +134,38 @@ TEST_F(HostFileSystemTest, HintsAFileOnlyOnceAReadHasWaitedForTheDisk) {
 
   EXPECT_EQ(ReadAll(temp / "first.log"), block.substr(0, 64));
   files.WillRead(temp / "next.log");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (CachedPages(temp / "next.log") == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_GT(CachedPages(temp / "next.log"), 0) << "not hinted after a read waited for the disk";
+  EXPECT_TRUE(BecomesCached(temp / "next.log")) << "not hinted after a read waited for the disk";
 }
 
 size_t OpenDescriptors() {
   const std::filesystem::directory_iterator entries("/proc/self/fd");
   return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// After a read waits, hints go on while the logs hinted are found out of
+// the cache, and stop a few logs after they come cached.
+TEST_F(HostFileSystemTest, HintsGoOnWhileHintedLogsAreColdAndStopOnceTheyAreCached) {
+  const std::string block(1 << 16, 'x');
+  std::vector<std::string> logs;
+  for (int i = 0; i < 20; ++i) {
+    logs.push_back(temp / ("log." + std::to_string(i)));
+    temp.WriteFile("log." + std::to_string(i), block);
+  }
+  for (const std::string& log : logs) {
+    if (!Evict(log)) GTEST_SKIP() << "this file system keeps its files in memory";
+  }
+  ReadAll(logs[0]);
+  // Twelve cold logs hinted one after another: each keeps the hints going.
+  for (int i = 1; i <= 12; ++i) {
+    files.WillRead(logs[i]);
+    EXPECT_TRUE(BecomesCached(logs[i])) << "cold log " << i << " was not hinted";
+  }
+  // Those are cached now: hinting them again gives out, and a cold log
+  // after them is left to the read that meets it.
+  for (int i = 1; i <= 12; ++i) files.WillRead(logs[i]);
+  files.WillRead(logs[13]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(CachedPages(logs[13]), 0) << "hinted though the last logs hinted were all cached";
 }
 
 // A hint opens nothing that stays open and waits on nothing (a FIFO with no
