@@ -73,6 +73,8 @@ class FileSystem {
   // while other files are read. Nothing is opened for the program, nothing
   // reported, and anything but a regular file is left alone.
   virtual void WillRead(const std::string& /*path*/) {}
+  // The same for a file open for reading.
+  virtual void WillRead(int /*handle*/) {}
   // Gives `from` the name `to` in one step, replacing what was there: a
   // reader of `to` finds the old file or the new one, never a mix. A
   // symbolic link named `to` is itself replaced, not the file it names.

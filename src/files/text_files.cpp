@@ -101,6 +101,10 @@ size_t TextFiles::ReadBlock(int fileNumber, char* buffer, size_t size) {
   return got;
 }
 
+void TextFiles::WillRead(int fileNumber) {
+  if (IsOpen(fileNumber) && !open_[fileNumber - 1]->writing) files_.WillRead(open_[fileNumber - 1]->handle);
+}
+
 std::shared_ptr<const PositionalReader> TextFiles::PositionalReaderFor(int fileNumber) {
   OpenFile& file = Lookup(fileNumber);
   if (file.writing) throw RuntimeFailure(kBadFileMode);

@@ -42,6 +42,8 @@ class TextFiles {
   // only: a name in other letters than the file's goes unhinted, and the
   // open meets whatever is wrong with it).
   void WillRead(const std::string& name) { files_.WillRead(name); }
+  // The same for an input file open already; nothing for any other number.
+  void WillRead(int fileNumber);
 
   // Creates the file anew (a file of that name, in any case, is replaced
   // when it is closed).

@@ -3,34 +3,24 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "host/cold_cache_watch.h"
 #include "host/terminal_signals.h"
 
 namespace baudstat {
 
 namespace {
-
-// Hints given after a read waits for the disk, unless another waits: twice
-// the logs the scan names ahead.
-constexpr int kHintsAfterAWait = 8;
-
-// Whether the first byte of the file is in the page cache (or there is none):
-// a read that may not wait for the disk gets it. A host without such reads
-// says no, and the file is hinted.
-bool StartIsCached(int fd) {
-  char first = 0;
-  iovec room{&first, 1};
-  return ::preadv2(fd, &room, 1, 0, RWF_NOWAIT) >= 0;
-}
 
 EntryKind KindOfMode(mode_t mode) {
   if (S_ISREG(mode)) return EntryKind::kFile;
@@ -202,7 +192,7 @@ int HostFileSystem::Register(int fd) {
 
 HostError HostFileSystem::OpenRead(const std::string& path, int& handle) {
   const HostError error = OpenRegular(path, O_RDONLY, handle);
-  if (error == 0) unprobed_ = handle;
+  if (error == 0) unread_ = handle;
   return error;
 }
 
@@ -247,29 +237,12 @@ HostError HostFileSystem::Read(int handle, char* buffer, size_t wanted, size_t& 
   got = 0;
   const int fd = Descriptor(handle);
   if (fd < 0) return EBADF;
-  const bool probe = handle == unprobed_;
-  if (probe) unprobed_ = 0;
-  return ReadFully(buffer, wanted, got,
-                   [this, fd, probe](char* at, size_t count, size_t done) { return ReadSome(fd, at, count, probe && done == 0); });
-}
-
-// The first read of a file just opened asks first for only what the page
-// cache holds (from the file's position, as read does), so that the host
-// learns whether the files come from the disk; the plain read then waits
-// for the rest. Only the first: such a read copies a little slower than a
-// plain one (some 5 % of the kernel's copy).
-ssize_t HostFileSystem::ReadSome(int fd, char* at, size_t count, bool probe) {
-  if (probe && probeReads_) {
-    iovec room{at, count};
-    const ssize_t cached = ::preadv2(fd, &room, 1, -1, RWF_NOWAIT);
-    if (cached >= 0) return cached;
-    if (errno == EAGAIN) {
-      hintsLeft_ = kHintsAfterAWait;
-    } else if (errno != EINTR) {
-      probeReads_ = false;  // no such reads on this host or file system: plain ones from here on
-    }
-  }
-  return ::read(fd, at, count);
+  // A file's first read looks whether it comes from the disk.
+  const bool first = handle == unread_;
+  if (first) unread_ = 0;
+  return ReadFully(buffer, wanted, got, [this, fd, first](char* at, size_t count, size_t done) {
+    return first && done == 0 ? cold_->ReadSeeingCold(fd, at, count, -1) : ::read(fd, at, count);
+  });
 }
 
 HostError HostFileSystem::Write(int handle, const char* data, size_t size) {
@@ -332,7 +305,7 @@ HostError HostFileSystem::Close(int handle) {
   const int fd = Descriptor(handle);
   if (fd < 0) return EBADF;
   descriptors_.erase(handle);
-  if (handle == unprobed_) unprobed_ = 0;
+  if (handle == unread_) unread_ = 0;
   // Linux releases the descriptor even when close is interrupted, so EINTR
   // is no failure and must not lead to a second close.
   if (::close(fd) != 0 && errno != EINTR) return errno;
@@ -348,44 +321,43 @@ namespace {
 // being reused, never touches its reads.
 class HostPositionalReader : public PositionalReader {
  public:
-  HostPositionalReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  HostPositionalReader(int fd, uint64_t size, std::shared_ptr<ColdCacheWatch> cold)
+      : fd_(fd), size_(size), cold_(std::move(cold)) {}
   ~HostPositionalReader() override { ::close(fd_); }
   HostPositionalReader(const HostPositionalReader&) = delete;
   HostPositionalReader& operator=(const HostPositionalReader&) = delete;
 
   uint64_t Size() const override { return size_; }
   HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const override {
-    return ReadFully(buffer, wanted, got, [this, offset](char* at, size_t count, size_t done) {
-      return ::pread(fd_, at, count, static_cast<off_t>(offset + done));
+    // The file's first read, on whichever thread, looks whether it comes
+    // from the disk.
+    const bool first = !read_.exchange(true, std::memory_order_relaxed);
+    return ReadFully(buffer, wanted, got, [this, offset, first](char* at, size_t count, size_t done) {
+      const auto from = static_cast<off_t>(offset + done);
+      return first && done == 0 ? cold_->ReadSeeingCold(fd_, at, count, from) : ::pread(fd_, at, count, from);
     });
   }
 
  private:
   int fd_;
   uint64_t size_;
+  std::shared_ptr<ColdCacheWatch> cold_;
+  mutable std::atomic<bool> read_{false};
 };
 }  // namespace
 
 void HostFileSystem::WillRead(const std::string& path) {
-  // Given only for a while after a read has had to wait for the disk, or a
-  // file hinted was found not cached: on a warm page cache the hint's open,
-  // and the kernel's walk over every cached page of its range (some 35 us
-  // for 2 MiB in pages of 4 KiB), cost a few per cent of a run and bring
-  // nothing. Opened as OpenRegular opens, so that a FIFO or a device is
-  // never waited on. The hint covers the file's first bytes, where the
-  // kernel's own read-ahead takes over once reading begins, and is left out
-  // when the first byte is in the page cache.
-  if (hintsLeft_ == 0) return;
-  --hintsLeft_;
-  constexpr off_t kHinted = off_t{16} << 20;
+  if (!cold_->TakeHint()) return;
+  // Opened as OpenRegular opens, so that a FIFO or a device is never waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return;
-  struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && !StartIsCached(fd)) {
-    ::posix_fadvise(fd, 0, kHinted, POSIX_FADV_WILLNEED);
-    hintsLeft_ = kHintsAfterAWait;
-  }
+  cold_->Hint(fd);
   ::close(fd);
+}
+
+void HostFileSystem::WillRead(int handle) {
+  const int fd = Descriptor(handle);
+  if (fd >= 0 && cold_->TakeHint()) cold_->Hint(fd);
 }
 
 // Linux grows a process's descriptor table by copying it, and, once threads
@@ -408,7 +380,7 @@ HostError HostFileSystem::MakePositionalReader(int handle, std::shared_ptr<const
   if (::fstat(fd, &facts) != 0) return errno;
   const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (own < 0) return errno;
-  reader = std::make_shared<HostPositionalReader>(own, static_cast<uint64_t>(facts.st_size));
+  reader = std::make_shared<HostPositionalReader>(own, static_cast<uint64_t>(facts.st_size), cold_);
   return 0;
 }
 

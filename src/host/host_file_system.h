@@ -4,13 +4,13 @@
 // temporary file is watched by the signal handlers (when given) from its
 // creation until it is renamed or removed, so that a signal ending the
 // program never leaves it behind.
-#include <sys/types.h>
-
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "files/file_system.h"
+#include "host/cold_cache_watch.h"
 
 namespace baudstat {
 
@@ -39,6 +39,7 @@ class HostFileSystem : public FileSystem {
   HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
   void ReserveOpenFiles(size_t count) override;
   void WillRead(const std::string& path) override;
+  void WillRead(int handle) override;
   HostError Rename(const std::string& from, const std::string& to) override;
   HostError RemoveFile(const std::string& path) override;
 
@@ -46,7 +47,6 @@ class HostFileSystem : public FileSystem {
 
  private:
   HostError OpenRegular(const std::string& path, int flags, int& handle);
-  ssize_t ReadSome(int fd, char* at, size_t count, bool probe);
   int Descriptor(int handle) const;
   int Register(int fd);
   TerminalSignals* signals_;
@@ -54,12 +54,9 @@ class HostFileSystem : public FileSystem {
   // descriptor the program did not open (standard input, say).
   std::map<int, int> descriptors_;
   int nextHandle_ = 1;
-  bool probeReads_ = true;  // first reads ask first for what is cached
-  int unprobed_ = 0;        // the handle last opened for reading, while it is not yet read
-  // Hints still to give since a read last found bytes missing from the
-  // page cache: a file read once from the disk (the configuration, say)
-  // does not make every later log a hint's cost.
-  int hintsLeft_ = 0;
+  int unread_ = 0;  // the handle last opened for reading, while it is not yet read
+  // Shared with the positional readers, whose reads may see cold bytes too.
+  std::shared_ptr<ColdCacheWatch> cold_ = std::make_shared<ColdCacheWatch>();
 };
 
 }  // namespace baudstat

@@ -173,6 +173,9 @@ class ParallelScan {
       if (!ready.again) ready.openFailure = std::current_exception();
       return ready;
     }
+    // Named to the kernel as it is opened, ahead of the fold, so that a cold
+    // page cache is filled while the logs before it are read.
+    files_.WillRead(ready.fileNumber);
     ready.reader = files_.PositionalReaderFor(ready.fileNumber);
     // A log much smaller than a piece is read faster here, in sequence,
     // than handed to a worker and waited for.

@@ -71,6 +71,7 @@ class FaultyFileSystem : public FileSystem {
   HostError RemoveFile(const std::string& path) override;
   // A hint is no operation that can fail: it goes on to the inner files.
   void WillRead(const std::string& path) override { inner_.WillRead(path); }
+  void WillRead(int handle) override { inner_.WillRead(handle); }
 
  private:
   struct Entry {

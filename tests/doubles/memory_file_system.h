@@ -64,6 +64,9 @@ class MemoryFileSystem : public FileSystem {
   int SyncCount() const { return syncs_; }
 
   void WillRead(const std::string& path) override { reads_.push_back({Normalise(path), true}); }
+  void WillRead(int handle) override {
+    if (const auto found = open_.find(handle); found != open_.end()) reads_.push_back({found->second.path, true});
+  }
   // The opens for reading that succeeded, and the hints, in the order they came.
   struct ReadAccess {
     std::string path;  // absolute

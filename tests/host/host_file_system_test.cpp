@@ -119,27 +119,47 @@ bool BecomesCached(const std::string& path) {
   return CachedPages(path) > 0;
 }
 
-// The hint costs a run on a warm cache a few per cent, so it is given only
-// once a read has had to wait for the disk, and then it brings the file in.
-TEST_F(HostFileSystemTest, HintsAFileOnlyOnceAReadHasWaitedForTheDisk) {
+// On a warm cache a hint costs a run a few per cent and brings nothing: the
+// first hint of a run looks whether the logs are cached, and once one is,
+// no more are given until a read waits for the disk.
+TEST_F(HostFileSystemTest, HintsStopOnAWarmCacheUntilAReadWaitsForTheDisk) {
   const std::string block(1 << 20, 'x');
-  temp.WriteFile("first.log", block);
-  temp.WriteFile("next.log", block);
-  if (!Evict(temp / "first.log") || !Evict(temp / "next.log")) {
+  for (const char* name : {"first.log", "next.log", "other.log", "warm.log"}) temp.WriteFile(name, block);
+  if (!Evict(temp / "first.log") || !Evict(temp / "next.log") || !Evict(temp / "other.log")) {
     GTEST_SKIP() << "this file system keeps its files in memory";
   }
+  HostFileSystem fresh;
+  fresh.WillRead(temp / "other.log");
+  EXPECT_TRUE(BecomesCached(temp / "other.log")) << "the first hint of a run, of a cold log, was not given";
+
+  files.WillRead(temp / "warm.log");
   files.WillRead(temp / "next.log");
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(CachedPages(temp / "next.log"), 0) << "hinted while every read found its bytes cached";
+  EXPECT_EQ(CachedPages(temp / "next.log"), 0) << "hinted after the first hint found its log cached";
 
   EXPECT_EQ(ReadAll(temp / "first.log"), block.substr(0, 64));
   files.WillRead(temp / "next.log");
   EXPECT_TRUE(BecomesCached(temp / "next.log")) << "not hinted after a read waited for the disk";
 }
 
-size_t OpenDescriptors() {
-  const std::filesystem::directory_iterator entries("/proc/self/fd");
-  return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+// The workers read their pieces through positional readers: a first read
+// there that waits for the disk turns the hints on as well.
+TEST_F(HostFileSystemTest, APositionalReadThatWaitsForTheDiskTurnsHintsOn) {
+  const std::string block(1 << 20, 'x');
+  for (const char* name : {"piece.log", "next.log", "warm.log"}) temp.WriteFile(name, block);
+  if (!Evict(temp / "piece.log") || !Evict(temp / "next.log")) GTEST_SKIP() << "this file system keeps its files in memory";
+  files.WillRead(temp / "warm.log");  // the first hint finds its log cached: no more for now
+  int handle = 0;
+  ASSERT_EQ(files.OpenRead(temp / "piece.log", handle), 0);
+  std::shared_ptr<const PositionalReader> reader;
+  ASSERT_EQ(files.MakePositionalReader(handle, reader), 0);
+  std::string bytes(100, '\0');
+  size_t got = 0;
+  EXPECT_EQ(reader->ReadAt(4096, bytes.data(), bytes.size(), got), 0);
+  EXPECT_EQ(bytes.substr(0, got), block.substr(0, 100));
+  files.Close(handle);
+  files.WillRead(temp / "next.log");
+  EXPECT_TRUE(BecomesCached(temp / "next.log")) << "not hinted after a positional read waited for the disk";
 }
 
 // After a read waits, hints go on while the logs hinted are found out of
@@ -166,6 +186,11 @@ TEST_F(HostFileSystemTest, HintsGoOnWhileHintedLogsAreColdAndStopOnceTheyAreCach
   files.WillRead(logs[13]);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(CachedPages(logs[13]), 0) << "hinted though the last logs hinted were all cached";
+}
+
+size_t OpenDescriptors() {
+  const std::filesystem::directory_iterator entries("/proc/self/fd");
+  return static_cast<size_t>(std::distance(begin(entries), end(entries)));
 }
 
 // A hint opens nothing that stays open and waits on nothing (a FIFO with no

@@ -238,5 +238,32 @@ TEST(ScanInSequence, HintsEachLogAFewLogsBeforeItIsRead) {
   EXPECT_EQ(tallies.LogsRead, 5);
 }
 
+// On threads each log is hinted as the fold opens it, ahead of the pieces
+// that the workers read.
+TEST(ParallelScan, HintsEachLogAsItIsOpened) {
+  MemoryPlatform mp;
+  std::vector<LogToScan> logs;
+  for (int node = 1; node <= 6; ++node) {
+    logs.push_back(LogToScan{node, "ACTIVITY." + std::to_string(node)});
+    if (node != 3) {
+      mp.files.AddFile("/ACTIVITY." + std::to_string(node),
+                       DosText({ConnectLine("14400"), DownloadLine("Zmodem", "100"), SeparatorLine()}));
+    }
+  }
+  Baudstat program(mp.platform);
+  TransferTallies tallies;
+  CallState call;
+  ScanScreen screen(program.console);
+  ScanLogs(logs, ScanSettings{3, 16, 8}, program.fileServices, mp.platform.textFiles, ScanTarget{tallies, call}, screen);
+  using Access = MemoryFileSystem::ReadAccess;
+  std::vector<Access> want;
+  for (const int node : {1, 2, 4, 5, 6}) {
+    want.push_back(Access{"/ACTIVITY." + std::to_string(node), false});
+    want.push_back(Access{"/ACTIVITY." + std::to_string(node), true});
+  }
+  EXPECT_EQ(mp.files.ReadAccesses(), want);
+  EXPECT_EQ(tallies.DownloadsShown, 5);
+}
+
 }  // namespace
 }  // namespace baudstat
