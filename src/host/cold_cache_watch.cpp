@@ -1,7 +1,6 @@
 #include "host/cold_cache_watch.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -36,8 +35,7 @@ ssize_t ColdCacheWatch::ReadSeeingCold(int fd, char* at, size_t count, off_t off
 // a cold cache is never seen, and no hint is given.
 void ColdCacheWatch::Hint(int fd) {
 #if defined(RWF_NOWAIT)
-  struct stat status {};
-  if (!nowaitReads_.load(std::memory_order_relaxed) || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (!nowaitReads_.load(std::memory_order_relaxed)) return;
   char first = 0;
   iovec room{&first, 1};
   if (::preadv2(fd, &room, 1, 0, RWF_NOWAIT) >= 0) return;

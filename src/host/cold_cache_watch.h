@@ -30,8 +30,9 @@ class ColdCacheWatch {
   // copies a little slower than a plain one (about 5 % of the kernel's
   // copy), so callers ask this only of a file's first read.
   ssize_t ReadSeeingCold(int fd, char* at, size_t count, off_t offset);
-  // Asks the kernel to read the first bytes of the regular file `fd` ahead,
-  // unless the first of them is cached; an uncached one is seen as cold.
+  // Asks the kernel to read the first bytes of the regular file `fd` (the
+  // caller has made sure it is one) ahead, unless the first of them is
+  // cached; an uncached one is seen as cold.
   void Hint(int fd);
 
  private:

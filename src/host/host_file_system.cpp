@@ -348,11 +348,12 @@ class HostPositionalReader : public PositionalReader {
 
 void HostFileSystem::WillRead(const std::string& path) {
   if (!cold_->TakeHint()) return;
-  // Opened as OpenRegular opens, so that a FIFO or a device is never waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return;
-  cold_->Hint(fd);
-  ::close(fd);
+  // Opened for a moment as a log is, so that a FIFO or a device is never
+  // waited on or hinted.
+  int handle = 0;
+  if (OpenRegular(path, O_RDONLY, handle) != 0) return;
+  cold_->Hint(Descriptor(handle));
+  Close(handle);
 }
 
 void HostFileSystem::WillRead(int handle) {
