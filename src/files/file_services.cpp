@@ -72,11 +72,19 @@ std::string ListedDirectory(const std::string& directory) { return directory.emp
 // Dot-files are the host's hidden files, and like DOS's hidden files they are
 // found only when the search asks for hidden (or system) files. Devices,
 // FIFOs and sockets are never found: no search attribute selects them.
-bool Selected(const DirEntry& entry, int16_t attributes) {
-  if (entry.kind == EntryKind::kOther) return false;
-  if (entry.kind == EntryKind::kDirectory && (attributes & kDirectoryAttribute) == 0) return false;
-  if (entry.hidden && (attributes & (kHiddenAttribute | kSystemAttribute)) == 0) return false;
+bool Selected(EntryKind kind, bool hidden, int16_t attributes) {
+  if (kind == EntryKind::kOther) return false;
+  if (kind == EntryKind::kDirectory && (attributes & kDirectoryAttribute) == 0) return false;
+  if (hidden && (attributes & (kHiddenAttribute | kSystemAttribute)) == 0) return false;
   return true;
+}
+
+// What a listed entry leads to: a link counts as what it points at, and a
+// dangling one as neither file nor directory.
+EntryKind KindLedTo(FileSystem& files, const std::string& directory, const DirEntry& entry) {
+  if (entry.kind != EntryKind::kLink) return entry.kind;
+  EntryKind kind = EntryKind::kOther;
+  return files.Kind(JoinPath(directory, entry.name), kind) == 0 ? kind : EntryKind::kOther;
 }
 
 bool DirectoryExists(FileSystem& files, const std::string& path) {
@@ -98,13 +106,14 @@ bool FindFirst(FileSystem& files, const std::string& candidate, int16_t attribut
   if (pattern.empty()) return false;
   EntryKind kind = EntryKind::kFile;
   if (IsOneName(pattern) && files.Kind(candidate, kind) == 0 &&
-      Selected(DirEntry{pattern, kind, pattern.front() == '.'}, attributes)) {
+      Selected(kind, pattern.front() == '.', attributes)) {
     return true;
   }
   std::vector<DirEntry> entries;
   if (files.ListDirectory(ListedDirectory(directory), entries) != 0) return false;
   for (const DirEntry& entry : entries) {
-    if (MatchesDosPattern(pattern, entry.name) && Selected(entry, attributes)) return true;
+    if (!MatchesDosPattern(pattern, entry.name)) continue;
+    if (Selected(KindLedTo(files, directory, entry), entry.hidden, attributes)) return true;
   }
   return false;
 }

@@ -12,7 +12,10 @@
 
 namespace baudstat {
 
-enum class EntryKind { kFile, kDirectory, kOther };
+// kLink: a symbolic link, or an entry the listing could not tell: what it
+// leads to is for Kind of its path to say, and only a caller that needs to
+// know asks, as a directory can hold a thousand links.
+enum class EntryKind { kFile, kDirectory, kOther, kLink };
 
 struct DirEntry {
   std::string name;
@@ -39,9 +42,11 @@ class FileSystem {
 
   // The current directory as an absolute host path ("/home/sysop/wc", "/").
   virtual std::string CurrentDirectory() = 0;
-  // The entries of a directory ("." and ".." left out), in no set order.
+  // The entries of a directory ("." and ".." left out), in no set order;
+  // a link's kind is kLink, unresolved.
   virtual HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) = 0;
-  // The kind of the entry a path names (following symbolic links).
+  // The kind of the entry a path names (following symbolic links; never
+  // kLink).
   virtual HostError Kind(const std::string& path, EntryKind& kind) = 0;
 
   // Opens an existing regular file for reading. Anything else (a directory,

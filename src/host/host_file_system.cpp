@@ -28,20 +28,15 @@ EntryKind KindOfMode(mode_t mode) {
   return EntryKind::kOther;
 }
 
-EntryKind KindOfDirent(int directoryFd, const dirent& entry) {
+EntryKind KindOfDirent(const dirent& entry) {
   switch (entry.d_type) {
     case DT_REG:
       return EntryKind::kFile;
     case DT_DIR:
       return EntryKind::kDirectory;
     case DT_LNK:
-    case DT_UNKNOWN: {
-      // A link counts as what it points at, as Kind sees it; a dangling one
-      // is neither file nor directory.
-      struct stat status {};
-      if (::fstatat(directoryFd, entry.d_name, &status, 0) != 0) return EntryKind::kOther;
-      return KindOfMode(status.st_mode);
-    }
+    case DT_UNKNOWN:
+      return EntryKind::kLink;
     default:
       return EntryKind::kOther;
   }
@@ -134,7 +129,7 @@ HostError HostFileSystem::ListDirectory(const std::string& directory, std::vecto
     }
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    entries.push_back(DirEntry{name, KindOfDirent(::dirfd(stream), *entry), name[0] == '.'});
+    entries.push_back(DirEntry{name, KindOfDirent(*entry), name[0] == '.'});
   }
   ::closedir(stream);
   if (error != 0) entries.clear();

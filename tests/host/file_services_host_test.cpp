@@ -76,6 +76,35 @@ TEST_F(HostFileServicesTest, FindsAndReadsTheConfigurationAlongThePath) {
   EXPECT_EQ(files.OpenCount(), 0);
 }
 
+// A link along the path counts as what it leads to, found in any case; a
+// dangling one, or one to a directory, is passed over.
+TEST_F(HostFileServicesTest, ALinkAlongThePathCountsAsWhatItLeadsTo) {
+  temp.MakeDirectory("dangling");
+  temp.MakeSymlink("nowhere", "dangling/makewild.dat");
+  temp.MakeDirectory("to-directory");
+  temp.MakeSymlink(temp / "wc", "to-directory/Makewild.Dat");
+  temp.MakeDirectory("linked");
+  temp.MakeSymlink(temp / "wc/makewild.dat", "linked/makewild.dat");
+  const struct {
+    std::string path;
+    std::string found;  // empty: not found
+  } cases[] = {
+      {temp / "dangling:" + temp / "to-directory:" + temp / "linked", temp / "linked"},
+      {temp / "dangling:" + temp / "to-directory", ""},
+  };
+  for (const auto& c : cases) {
+    environment.path = c.path;
+    const SearchAnswer search = services.PathSearch("MAKEWILD.DAT", 0);
+    EXPECT_EQ(search.ECode, c.found.empty() ? ecode::kFileNotFound : ecode::kSuccess) << c.path;
+    EXPECT_EQ(search.directory, c.found) << c.path;
+  }
+  // Asked for directories too, the link to one is found.
+  environment.path = temp / "dangling:" + temp / "to-directory";
+  const SearchAnswer directories = services.PathSearch("MAKEWILD.DAT", 0x10);
+  EXPECT_EQ(directories.ECode, ecode::kSuccess);
+  EXPECT_EQ(directories.directory, temp / "to-directory");
+}
+
 // On the host an empty entry names the current directory, which was
 // searched first: the search goes on past it.
 TEST_F(HostFileServicesTest, AnEmptyEntryIsPassedOver) {

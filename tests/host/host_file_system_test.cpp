@@ -206,7 +206,9 @@ TEST_F(HostFileSystemTest, AHintLeavesNothingOpenAndWaitsOnNothing) {
   EXPECT_EQ(ReadAll(temp / "activity.7"), "seven");
 }
 
-TEST_F(HostFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
+// Links are left for Kind to follow: a listing of a directory of a thousand
+// links would otherwise look up each one.
+TEST_F(HostFileSystemTest, ListsEntriesWithTheirKindsAndLeavesLinksUnfollowed) {
   std::vector<DirEntry> entries;
   ASSERT_EQ(files.ListDirectory(temp.Path(), entries), 0);
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
@@ -219,9 +221,13 @@ TEST_F(HostFileSystemTest, ListsEntriesWithTheKindsTheyLeadTo) {
   };
   EXPECT_EQ(kindOf("activity.7"), EntryKind::kFile);
   EXPECT_EQ(kindOf("logs"), EntryKind::kDirectory);
-  EXPECT_EQ(kindOf("link-to-logs"), EntryKind::kDirectory);
+  EXPECT_EQ(kindOf("link-to-logs"), EntryKind::kLink);
   EXPECT_EQ(kindOf("pipe"), EntryKind::kOther);
-  EXPECT_EQ(kindOf("dangling"), EntryKind::kOther);
+  EXPECT_EQ(kindOf("dangling"), EntryKind::kLink);
+  EntryKind kind = EntryKind::kLink;
+  EXPECT_EQ(files.Kind(temp / "link-to-logs", kind), 0);
+  EXPECT_EQ(kind, EntryKind::kDirectory);
+  EXPECT_EQ(files.Kind(temp / "dangling", kind), ENOENT);
   EXPECT_TRUE(entries.front().hidden);
   EXPECT_FALSE(entries.back().hidden);
   EXPECT_EQ(files.ListDirectory(temp / "missing", entries), ENOENT);
