@@ -118,7 +118,7 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
 
 std::shared_ptr<const PieceJob> PieceWorkers::Await(const std::shared_ptr<PieceJob>& job) {
   constexpr int kSpins = 4000;
-  const auto deadline = std::chrono::steady_clock::now() + patience_;
+  auto deadline = std::chrono::steady_clock::now() + patience_;
   while (!job->done.load(std::memory_order_acquire)) {
     if (std::chrono::steady_clock::now() >= deadline) return SummariseHere(*job);
     // Only from a queue long enough that the workers are not left waiting
@@ -127,6 +127,9 @@ std::shared_ptr<const PieceJob> PieceWorkers::Await(const std::shared_ptr<PieceJ
     if (const std::shared_ptr<PieceJob> other = plenty ? TryTake() : nullptr) {
       SummariseJob(*other, cut_, foldBuffer_);
       Finish(*other);
+      // Patience runs out only while the fold waits: a worker that was busy
+      // on the job all the while the fold was busy too is not held up.
+      deadline = std::chrono::steady_clock::now() + patience_;
       continue;
     }
     for (int spin = 0; spin < kSpins; ++spin) {

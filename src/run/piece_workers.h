@@ -87,11 +87,12 @@ class PieceWorkers {
   const PieceCut& Cut() const { return cut_; }
   // The job done: waits for it, summarising other pieces meanwhile, as the
   // thread that folds is one of the scan's threads too. A job still not
-  // done after the patience is summarised here, into a job of its own, and
-  // that one is given: a worker held up (the host taking its core, say)
-  // would otherwise hold up the fold, and with it, once the pieces ahead are
-  // done, every other worker. The summary is the same either way; the held
-  // up worker's is not looked at.
+  // done after the patience (counted from the last time this thread had
+  // other work) is summarised here, into a job of its own, and that one is
+  // given: a worker held up (the host taking its core, say) would otherwise
+  // hold up the fold, and with it, once the pieces ahead are done, every
+  // other worker. The summary is the same either way; the held up worker's
+  // is not looked at.
   std::shared_ptr<const PieceJob> Await(const std::shared_ptr<PieceJob>& job);
 
  private:

@@ -119,6 +119,87 @@ TEST(ParallelPieceWorkers, AJobBeyondTheQueuesRoomIsSummarisedWhereItIsSubmitted
   }
 }
 
+// A reader whose reads each take a while; and one whose reads wait until
+// the first has begun a number of reads, and then take a while too.
+class SlowReader : public PositionalReader {
+ public:
+  SlowReader(std::string text, std::chrono::milliseconds delay) : text_(std::move(text)), delay_(delay) {}
+  uint64_t Size() const override { return text_.Size(); }
+  HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const override {
+    reads_.fetch_add(1);
+    std::this_thread::sleep_for(delay_);
+    return text_.ReadAt(offset, buffer, wanted, got);
+  }
+  int Reads() const { return reads_.load(); }
+
+ private:
+  MemoryPositionalReader text_;
+  std::chrono::milliseconds delay_;
+  mutable std::atomic<int> reads_ = 0;
+};
+
+class GatedReader : public PositionalReader {
+ public:
+  GatedReader(std::string text, const SlowReader& gate, int opensAfter, std::chrono::milliseconds delay)
+      : text_(std::move(text)), gate_(gate), opensAfter_(opensAfter), delay_(delay) {}
+  uint64_t Size() const override { return text_.Size(); }
+  HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const override {
+    entered_.store(true);
+    while (gate_.Reads() < opensAfter_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(delay_);
+    return text_.ReadAt(offset, buffer, wanted, got);
+  }
+  bool Entered() const { return entered_.load(); }
+
+ private:
+  MemoryPositionalReader text_;
+  const SlowReader& gate_;
+  int opensAfter_;
+  std::chrono::milliseconds delay_;
+  mutable std::atomic<bool> entered_ = false;
+};
+
+// The fold's patience with a worker counts only the time it waits: when it
+// has summarised other pieces for longer than its patience, the worker that
+// has the awaited piece is not taken for held up, and the piece is not read
+// a second time (Await would then hand back a job of its own).
+TEST(ParallelPieceWorkers, TimeTheFoldSpendsOnOtherPiecesIsNoWait) {
+  const std::string text =
+      "10:00 ANN connected at 2400 bps on Mon, 01/01/96\r\n"
+      "10:01 F.ZIP downloaded from area 1 via Zmodem (CPS = 230)\r\n";
+  // The fold reads three other pieces, 100 ms each, with a patience of
+  // 250 ms; the worker's piece is done 150 ms after the third of them
+  // begins, 50 ms after the fold is back.
+  constexpr auto kRead = std::chrono::milliseconds(100);
+  constexpr int kOthersFolded = 3;
+  auto slow = std::make_shared<const SlowReader>(text, kRead);
+  auto gated = std::make_shared<const GatedReader>(text, *slow, kOthersFolded, std::chrono::milliseconds(150));
+  PieceWorkers workers(1, PieceCut{1 << 20, 1 << 10}, std::chrono::milliseconds(250), 8);
+  const auto jobFor = [](std::shared_ptr<const PositionalReader> reader) {
+    auto job = std::make_shared<PieceJob>();
+    job->region.end = reader->Size();
+    job->region.reader = std::move(reader);
+    return job;
+  };
+  const std::shared_ptr<PieceJob> held = jobFor(gated);
+  workers.Submit(held);
+  // The worker is on the gated piece before the others are queued.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!gated->Entered() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(gated->Entered()) << "no worker took the first job";
+  // One more than the fold reads: it leaves the last to the worker.
+  std::vector<std::shared_ptr<PieceJob>> others;
+  for (int i = 0; i <= kOthersFolded; ++i) {
+    others.push_back(jobFor(slow));
+    workers.Submit(others.back());
+  }
+  const std::shared_ptr<const PieceJob> done = workers.Await(held);
+  EXPECT_EQ(done.get(), held.get()) << "the fold read the worker's piece again";
+  EXPECT_EQ(done->summary.prefixLength, text.size());
+  workers.Close();
+  for (const auto& other : others) EXPECT_EQ(workers.Await(other)->summary.prefixLength, text.size());
+}
+
 // Workers that have given up spinning and gone to sleep are woken by the
 // next job: the fold, patient for seconds, never has to read the piece
 // itself (Await would then hand back a job of its own).
