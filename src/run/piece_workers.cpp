@@ -14,6 +14,10 @@ namespace {
 constexpr char kCtrlZ = 0x1A;
 // A prefix longer than this is read again by the fold rather than kept.
 constexpr size_t kKeptPrefix = 16 * 1024;
+// How far past its region a piece reads at first for the end of its last
+// line, as a share of a chunk (4 KiB of 64); a longer line is read on a
+// chunk at a time.
+constexpr uint64_t kLastLineReachShare = 16;
 
 // A spinning thread's breath: it lets the core's other thread run.
 void Pause() {
@@ -79,7 +83,12 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
   for (uint64_t at = start;;) {
     bool shortRead = false;
     if (buffer.Empty()) {
-      const uint64_t to = std::min<uint64_t>(size, at + cut.chunkSize);
+      // Past the region only as far as its last line is likely to run: the
+      // next piece reads what follows.
+      const uint64_t lastLineReach = cut.chunkSize / kLastLineReachShare;
+      const uint64_t reach =
+          at < regionEnd ? std::min(at + cut.chunkSize, regionEnd + lastLineReach) : at + cut.chunkSize;
+      const uint64_t to = std::min<uint64_t>(size, reach);
       if (!buffer.Read(reader, at, static_cast<size_t>(to - at))) {
         job.readFailed = true;
         return;
