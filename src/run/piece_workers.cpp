@@ -50,15 +50,27 @@ bool NextLineStart(const PositionalReader& reader, uint64_t from, uint64_t limit
 }  // namespace
 
 bool ChunkBuffer::Read(const PositionalReader& reader, uint64_t from, size_t length) {
-  // Grown without being filled first: the read writes over it.
-  if (length > capacity_) {
-    storage_ = std::make_unique_for_overwrite<char[]>(length);
-    capacity_ = length;
-  }
-  begin_ = end_ = 0;
+  Clear();
   size_t got = 0;
-  if (reader.ReadAt(from, storage_.get(), length, got) != 0) return false;
-  end_ = got;
+  return Append(reader, from, length, got);
+}
+
+bool ChunkBuffer::Append(const PositionalReader& reader, uint64_t from, size_t length, size_t& got) {
+  const size_t kept = end_ - begin_;
+  if (kept + length > capacity_) {
+    // Grown without being filled first: the read writes over it.
+    auto grown = std::make_unique_for_overwrite<char[]>(kept + length);
+    std::memcpy(grown.get(), storage_.get() + begin_, kept);
+    storage_ = std::move(grown);
+    capacity_ = kept + length;
+  } else if (begin_ > 0) {
+    std::memmove(storage_.get(), storage_.get() + begin_, kept);
+  }
+  begin_ = 0;
+  end_ = kept;
+  got = 0;
+  if (reader.ReadAt(from, storage_.get() + end_, length, got) != 0) return false;
+  end_ += got;
   return true;
 }
 
@@ -78,44 +90,56 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
   job.textStart = start;
   if (start >= regionEnd) return;  // the region lies inside a line of an earlier piece
   // Its last line is the one that holds the region's last byte. What the
-  // search for the first line start read is not read again.
+  // search for the first line start read is not read again. The buffer
+  // holds the file from `at`: first the line still running when whole lines
+  // were last fed, searched for a Ctrl-Z up to `searched`, then the bytes
+  // of the last read. So the summariser is fed whole lines, where they
+  // stand.
   PieceSummariser summariser(region.auditRange, kKeptPrefix);
-  for (uint64_t at = start;;) {
-    bool shortRead = false;
-    if (buffer.Empty()) {
+  const uint64_t lastLineReach = cut.chunkSize / kLastLineReachShare;
+  uint64_t at = start;
+  size_t searched = 0;
+  bool ended = false;  // the file's end has been read
+  for (;;) {
+    if (buffer.Bytes().size() == searched && !ended) {
       // Past the region only as far as its last line is likely to run: the
       // next piece reads what follows.
-      const uint64_t lastLineReach = cut.chunkSize / kLastLineReachShare;
+      const uint64_t from = at + searched;
       const uint64_t reach =
-          at < regionEnd ? std::min(at + cut.chunkSize, regionEnd + lastLineReach) : at + cut.chunkSize;
-      const uint64_t to = std::min<uint64_t>(size, reach);
-      if (!buffer.Read(reader, at, static_cast<size_t>(to - at))) {
+          from < regionEnd ? std::min(from + cut.chunkSize, regionEnd + lastLineReach) : from + cut.chunkSize;
+      const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size, reach) - from);
+      size_t got = 0;
+      if (!buffer.Append(reader, from, wanted, got)) {
         job.readFailed = true;
         return;
       }
-      shortRead = buffer.Bytes().size() < to - at;
+      ended = got < wanted || from + got >= size;
     }
-    const size_t got = buffer.Bytes().size();
-    std::string_view chunk = buffer.Bytes();
-    bool last = shortRead || at + got >= size;
-    if (at + chunk.size() >= regionEnd) {
+    std::string_view text = buffer.Bytes();
+    bool last = ended;
+    if (at + text.size() >= regionEnd) {
       const size_t from = regionEnd - 1 > at ? static_cast<size_t>(regionEnd - 1 - at) : 0;
-      if (const size_t lineEnd = LineEndOf(chunk, from); lineEnd != chunk.size()) {
-        chunk = chunk.substr(0, lineEnd + 1);
+      if (const size_t lineEnd = LineEndOf(text, from); lineEnd != text.size()) {
+        text = text.substr(0, lineEnd + 1);
         last = true;
       }
     }
-    if (const void* ctrlZ = std::memchr(chunk.data(), kCtrlZ, chunk.size())) {
-      chunk = chunk.substr(0, static_cast<size_t>(static_cast<const char*>(ctrlZ) - chunk.data()));
+    if (const void* ctrlZ = std::memchr(text.data() + searched, kCtrlZ, text.size() - searched)) {
+      text = text.substr(0, static_cast<size_t>(static_cast<const char*>(ctrlZ) - text.data()));
       job.endsText = true;
       last = true;
     }
-    summariser.Feed(chunk, last);
-    if (last) break;
-    at += got;
-    buffer.Clear();
+    if (last) {
+      summariser.Feed(text, true);
+      break;
+    }
+    const size_t whole = LineStartOf(text, 0, text.size());
+    if (whole > 0) summariser.Feed(text.substr(0, whole), false);
+    buffer.Drop(whole);
+    at += whole;
+    searched = text.size() - whole;
     // A line longer than a piece is left to the read in sequence.
-    if (summariser.Pending() > cut.pieceSize) {
+    if (searched + summariser.Pending() > cut.pieceSize) {
       job.readFailed = true;
       return;
     }

@@ -51,13 +51,16 @@ struct PieceCut {
 // How long the folding thread waits for a piece that a worker has.
 using Patience = std::chrono::microseconds;
 
-// A worker's buffer for the chunks it reads: made once, as large as a chunk,
-// and never cleared byte by byte, holding what the last read gave less what
-// was passed over.
+// A worker's buffer for the chunks it reads: made once, as large as a chunk
+// and the line that runs on past one, and never cleared byte by byte,
+// holding what the reads gave less what was passed over.
 class ChunkBuffer {
  public:
   // Reads up to `length` bytes from `from`; false on a read error.
   bool Read(const PositionalReader& reader, uint64_t from, size_t length);
+  // Reads up to `length` bytes from `from` behind the bytes it holds, which
+  // move to its start; `got` is how many came.
+  bool Append(const PositionalReader& reader, uint64_t from, size_t length, size_t& got);
   std::string_view Bytes() const { return {storage_.get() + begin_, end_ - begin_}; }
   bool Empty() const { return begin_ == end_; }
   void Drop(size_t count) { begin_ += count; }
