@@ -27,19 +27,21 @@ size_t PastLineEnd(std::string_view text, size_t start, bool& ended) {
 bool FitsInt32(int64_t value) { return value <= std::numeric_limits<int32_t>::max(); }
 
 // The slots of the summary's protocols among those of the tallies, new
-// ones taking the lowest free slots in their order; false when they do not
-// all fit or the body may have met a full table of its own.
+// ones taking the lowest free slots in their order (`taken` names the body's
+// name each such slot takes); false when they do not all fit or the body may
+// have met a full table of its own.
 bool MapSlots(const TransferTallies& body, const TransferTallies& tallies, std::array<int, kProtocolSlots>& slotOf,
-              std::array<std::string, kProtocolSlots>& names) {
-  names = tallies.ProtocolNames;
+              std::array<const std::string*, kProtocolSlots>& taken) {
+  taken.fill(nullptr);
   if (!body.ProtocolNames[kProtocolSlots - 1].empty()) return false;
   for (int local = 0; local < kProtocolSlots; ++local) {
     const std::string& name = body.ProtocolNames[local];
     slotOf[local] = -1;
     if (name.empty()) continue;
     for (int slot = 0; slot < kProtocolSlots; ++slot) {
-      if (names[slot] == name || names[slot].empty()) {
-        names[slot] = name;
+      const std::string& held = taken[slot] != nullptr ? *taken[slot] : tallies.ProtocolNames[slot];
+      if (held.empty()) taken[slot] = &name;
+      if (held.empty() || held == name) {
         slotOf[local] = slot;
         break;
       }
@@ -106,8 +108,8 @@ bool FoldBody(const PieceSummary& summary, const ScanRules& rules) {
   if (summary.bodyFailed || body.NegativeCpsCounted || call.CallOpen) return false;
   if (summary.audited != rules.Audited() || (rules.Audited() && rules.audit().other->open)) return false;
   std::array<int, kProtocolSlots> slotOf{};
-  std::array<std::string, kProtocolSlots> names;
-  if (!MapSlots(body, tallies, slotOf, names)) return false;
+  std::array<const std::string*, kProtocolSlots> taken{};
+  if (!MapSlots(body, tallies, slotOf, taken)) return false;
   // Every value added is at least 0, so a sum overflows exactly when its
   // final value does.
   if (!FitsInt32(int64_t{tallies.DownloadsShown} + body.DownloadsShown)) return false;
@@ -120,7 +122,9 @@ bool FoldBody(const PieceSummary& summary, const ScanRules& rules) {
     }
   }
   // Downloads of a slot without a name cannot come from a body read afresh.
-  tallies.ProtocolNames = names;
+  for (int slot = 0; slot < kProtocolSlots; ++slot) {
+    if (taken[slot] != nullptr) tallies.ProtocolNames[slot] = *taken[slot];
+  }
   for (int local = 0; local < kProtocolSlots; ++local) {
     if (slotOf[local] < 0) continue;
     const int slot = slotOf[local];
