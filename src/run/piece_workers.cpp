@@ -60,10 +60,10 @@ bool ChunkBuffer::Append(const PositionalReader& reader, uint64_t from, size_t l
   if (kept + length > capacity_) {
     // Grown without being filled first: the read writes over it.
     auto grown = std::make_unique_for_overwrite<char[]>(kept + length);
-    std::memcpy(grown.get(), storage_.get() + begin_, kept);
+    if (kept > 0) std::memcpy(grown.get(), storage_.get() + begin_, kept);
     storage_ = std::move(grown);
     capacity_ = kept + length;
-  } else if (begin_ > 0) {
+  } else if (begin_ > 0 && kept > 0) {
     std::memmove(storage_.get(), storage_.get() + begin_, kept);
   }
   begin_ = 0;
