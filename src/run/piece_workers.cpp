@@ -58,11 +58,15 @@ bool ChunkBuffer::Read(const PositionalReader& reader, uint64_t from, size_t len
 bool ChunkBuffer::Append(const PositionalReader& reader, uint64_t from, size_t length, size_t& got) {
   const size_t kept = end_ - begin_;
   if (kept + length > capacity_) {
-    // Grown without being filled first: the read writes over it.
-    auto grown = std::make_unique_for_overwrite<char[]>(kept + length);
+    // With room for a line running past a read, and at least twice as
+    // large, so that lines a little longer each time do not make it grow
+    // again and again, each time leaving the old room behind. Grown
+    // without being filled first: the read writes over it.
+    const size_t capacity = std::max(kept + length + (kept + length) / 16, 2 * capacity_);
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
     if (kept > 0) std::memcpy(grown.get(), storage_.get() + begin_, kept);
     storage_ = std::move(grown);
-    capacity_ = kept + length;
+    capacity_ = capacity;
   } else if (begin_ > 0 && kept > 0) {
     std::memmove(storage_.get(), storage_.get() + begin_, kept);
   }
