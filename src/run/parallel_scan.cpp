@@ -22,6 +22,9 @@ constexpr size_t kOpenFilesToReserve = 2 * kMostLogsAhead + 32;
 // Pieces handed out and not yet folded, at the most, before the fold has to
 // have one more: enough that no worker runs out while the fold is busy.
 size_t MostOutstanding(unsigned jobs) { return 16 * size_t{std::min(jobs, kMostJobs)}; }
+// Pieces handed out before the workers start: two for each, so that each
+// finds one as it comes up, and another after it.
+size_t FirstPieces(unsigned jobs) { return 2 * size_t{std::min(jobs, kMostJobs)}; }
 // Logs told to the host ahead of the one read on a single thread, so that
 // on a cold page cache the disk brings them in while earlier ones are read.
 // The one about to be read gains nothing: the host reads ahead in it anyway.
@@ -102,12 +105,19 @@ class ParallelScan {
                  settings.patience, MostOutstanding(settings.jobs) + 1),
         pieceSize_(settings.pieceSize),
         maxOutstanding_(MostOutstanding(settings.jobs)),
+        firstPieces_(FirstPieces(settings.jobs)),
         maxLogsAhead_(std::min<size_t>(8 * std::min(settings.jobs, kMostJobs) + 2, kMostLogsAhead)),
         services_(services),
         files_(files),
         progress_(progress) {}
 
   void Run() {
+    // A first few pieces are handed out before the workers start. While a
+    // thread starts another, this one's next steps wait on it for a while
+    // (each new thread's stack is mapped into the process), and workers up
+    // meanwhile would find nothing to do.
+    TopUp(firstPieces_);
+    workers_.Start();
     for (size_t index = 0; index < logs_.size(); ++index) {
       TopUp();
       FoldLog(ready_.front());
@@ -118,8 +128,9 @@ class ParallelScan {
  private:
   // Makes logs ready and hands pieces to the workers, in order, keeping a
   // bounded number of them ahead of the fold.
-  void TopUp() {
-    while (outstanding_ < maxOutstanding_) {
+  void TopUp() { TopUp(maxOutstanding_); }
+  void TopUp(size_t most) {
+    while (outstanding_ < most) {
       ReadyLog* cutting = nullptr;
       for (ReadyLog& log : ready_) {
         if (!log.cut) {
@@ -280,6 +291,7 @@ class ParallelScan {
   PieceWorkers workers_;
   size_t pieceSize_;
   size_t maxOutstanding_;
+  size_t firstPieces_;
   size_t maxLogsAhead_;
   FileServices& services_;
   TextFiles& files_;

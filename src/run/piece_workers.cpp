@@ -196,23 +196,30 @@ void PieceWorkers::Finish(PieceJob& job) {
   job.done.notify_all();
 }
 
-// The workers are started by a thread of their own, so that the fold can
-// make the first logs ready meanwhile; each starts work as soon as it is up.
 PieceWorkers::PieceWorkers(unsigned threads, const PieceCut& cut, Patience patience, size_t room)
-    : cut_(cut), patience_(patience), queue_(room), starter_([this, threads](const std::stop_token& stop) {
-        for (unsigned i = 0; i < threads && !stop.stop_requested(); ++i) {
-          try {
-            threads_.emplace_back([this](const std::stop_token& working) { Work(working); });
-          } catch (const std::system_error&) {
-            return;  // the host gives no more threads: those there are do the work
-          }
-          started_.fetch_add(1, std::memory_order_release);
-        }
-      }) {}
+    : cut_(cut), patience_(patience), threadsWanted_(threads), queue_(room) {}
+
+// The workers are started by a thread of their own, so that the fold can
+// go on meanwhile; each starts work as soon as it is up.
+void PieceWorkers::Start() {
+  if (starter_.joinable()) return;
+  starter_ = std::jthread([this](const std::stop_token& stop) {
+    for (unsigned i = 0; i < threadsWanted_ && !stop.stop_requested(); ++i) {
+      try {
+        threads_.emplace_back([this](const std::stop_token& working) { Work(working); });
+      } catch (const std::system_error&) {
+        return;  // the host gives no more threads: those there are do the work
+      }
+      started_.fetch_add(1, std::memory_order_release);
+    }
+  });
+}
 
 PieceWorkers::~PieceWorkers() {
-  starter_.request_stop();
-  starter_.join();
+  if (starter_.joinable()) {
+    starter_.request_stop();
+    starter_.join();
+  }
   for (auto& thread : threads_) thread.request_stop();
   Signal(true);
 }

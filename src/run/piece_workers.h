@@ -76,12 +76,16 @@ class ChunkBuffer {
 class PieceWorkers {
  public:
   // `room`: the jobs that may wait at once; a job submitted beyond it is
-  // summarised by the thread that submits it.
+  // summarised by the thread that submits it. The threads are started by
+  // Start, so that jobs can be queued for them first.
   PieceWorkers(unsigned threads, const PieceCut& cut, Patience patience, size_t room);
   ~PieceWorkers();
   PieceWorkers(const PieceWorkers&) = delete;
   PieceWorkers& operator=(const PieceWorkers&) = delete;
 
+  // Starts the threads; once is enough, and without it the jobs are left to
+  // the thread that awaits them.
+  void Start();
   void Submit(std::shared_ptr<PieceJob> job);
   // No job follows those submitted: each worker ends once it finds the
   // queue empty, so that the workers are gone by the time the fold ends
@@ -111,6 +115,7 @@ class PieceWorkers {
 
   PieceCut cut_;
   Patience patience_;
+  unsigned threadsWanted_;
   std::atomic<size_t> started_ = 0;  // workers running
   JobRing<std::shared_ptr<PieceJob>> queue_;
   std::atomic<int> sleepers_ = 0;     // workers asleep, or about to be, in Take

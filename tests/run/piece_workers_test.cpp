@@ -175,6 +175,7 @@ TEST(ParallelPieceWorkers, TimeTheFoldSpendsOnOtherPiecesIsNoWait) {
   auto slow = std::make_shared<const SlowReader>(text, kRead);
   auto gated = std::make_shared<const GatedReader>(text, *slow, kOthersFolded, std::chrono::milliseconds(150));
   PieceWorkers workers(1, PieceCut{1 << 20, 1 << 10}, std::chrono::milliseconds(250), 8);
+  workers.Start();
   const auto jobFor = [](std::shared_ptr<const PositionalReader> reader) {
     auto job = std::make_shared<PieceJob>();
     job->region.end = reader->Size();
@@ -209,6 +210,7 @@ TEST(ParallelPieceWorkers, SleepingWorkersAreWokenByTheNextJob) {
       "10:01 F.ZIP downloaded from area 1 via Zmodem (CPS = 230)\r\n";
   auto reader = std::make_shared<const MemoryPositionalReader>(text);
   PieceWorkers workers(2, PieceCut{1 << 20, 64}, std::chrono::seconds(5), 8);
+  workers.Start();
   for (int round = 0; round < 3; ++round) {
     // Long enough for both workers to spin out and sleep.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
