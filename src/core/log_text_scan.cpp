@@ -35,7 +35,7 @@ bool CpuRuns(ScanWidth width) {
   return true;
 }
 
-void ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call) {
+size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call) {
   switch (width) {
     case ScanWidth::k64:
       return ReadLogLinesAvx512(text, tallies, call);
@@ -44,7 +44,7 @@ void ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& t
     case ScanWidth::k16:
       break;
   }
-  scan16::ReadLines(text, tallies, call);
+  return scan16::ReadLines(text, tallies, call);
 }
 
 namespace {
@@ -54,10 +54,10 @@ ScanWidth WidestWidth() {
 }
 }  // namespace
 
-void ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call) {
+size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call) {
   // Asked once: the CPU does not change while the program runs.
   static const ScanWidth kWidest = WidestWidth();
-  ReadLogLinesWith(kWidest, text, tallies, call);
+  return ReadLogLinesWith(kWidest, text, tallies, call);
 }
 
 }  // namespace baudstat

@@ -13,8 +13,10 @@ namespace baudstat {
 
 // Reads the lines of `text` as ReadLogLine would read them one by one. A
 // line end (CR, LF, CR LF) follows each line except perhaps the last; the
-// text starts a line. It runs the widest vectors the CPU has.
-void ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call);
+// text starts a line. A Ctrl-Z ends the text: the lines are read up to it,
+// and where it stands is given; else the text's size. It runs the widest
+// vectors the CPU has.
+size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call);
 
 // The vector widths the scan is written for, so that tests can hold each to
 // the rules on a CPU that has it.
@@ -24,6 +26,6 @@ constexpr size_t ScanWidthBytes(ScanWidth width) {
 }
 bool CpuRuns(ScanWidth width);
 // ReadLogLines with the given width, which the CPU must run.
-void ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call);
+size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call);
 
 }  // namespace baudstat

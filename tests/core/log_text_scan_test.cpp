@@ -326,6 +326,47 @@ TEST_F(ScanPathsTest, RunsCutAnywhereGiveTheSameResultAsTheirLines) {
   }
 }
 
+// The lines of `text` up to its first Ctrl-Z through ReadLogLine, cut at
+// every CR and LF.
+Outcome RulesUpToCtrlZ(std::string_view text) {
+  Outcome outcome;
+  text = text.substr(0, text.find('\x1a'));
+  size_t lineStart = 0;
+  for (size_t pos = 0; pos <= text.size(); ++pos) {
+    if (pos < text.size() && text[pos] != '\r' && text[pos] != '\n') continue;
+    ReadLogLine(text.substr(lineStart, pos - lineStart), outcome.tallies, outcome.call);
+    lineStart = pos + 1;
+  }
+  return outcome;
+}
+
+// A Ctrl-Z ends the text wherever it stands: in a line that is read or one
+// passed over, in a marker, a number or a name, at a line's start or end,
+// far from the text's end or near it, with lines that would count after
+// it. The scan reads the lines before it and says where it stands.
+TEST_F(ScanPathsTest, ACtrlZEndsTheTextWhereverItStands) {
+  std::string call =
+      "10:15 A connected at 14400 bps on Fri, 03/01/96\r\n10:16 Read 2 messages\r\n"
+      "10:17 X downloaded from area 3 via Zmodem (CPS = 1650)\r\n"
+      "10:18 Y downloaded from area 3 via Ymodem-G (CPS = 987)\n------\r\n";
+  std::string log;
+  while (log.size() < 5000) log += call;
+  for (size_t at = 0; at <= log.size(); ++at) {
+    const std::string text = log.substr(0, at) + "\x1a" + log.substr(at);
+    const Outcome rules = RulesUpToCtrlZ(text);
+    for (const ScanWidth width : Widths()) {
+      Outcome fast;
+      EXPECT_EQ(ReadLogLinesWith(width, text, fast.tallies, fast.call), at) << "Ctrl-Z at " << at;
+      ExpectSame(rules, fast, "Ctrl-Z at " + std::to_string(at));
+    }
+    if (HasFailure()) return;
+  }
+  // Without one the whole text is read.
+  Outcome fast;
+  EXPECT_EQ(ReadLogLines(log, fast.tallies, fast.call), log.size());
+  ExpectSame(RulesUpToCtrlZ(log), fast, "no Ctrl-Z");
+}
+
 // More protocols than slots, from a fresh start and from tallies that
 // already hold names, some of them twice or past a free slot.
 TEST_F(ScanPathsTest, MoreProtocolsThanSlotsGiveTheSameSlotsAndCounts) {
