@@ -236,15 +236,20 @@ inline std::string CheckLineReader(const std::string& bytes, const std::vector<s
 // width the CPU runs, with a line of filler behind the input: the scan
 // leaves the last bytes of a run to the rules, so without it a short input
 // would hardly reach its fast path.
+// The scan ends the text at a Ctrl-Z, as the rules are given it cut there.
 inline std::string CheckFastScanWith(ScanWidth width, const std::string& text, const ReferenceScan& reference) {
   ReferenceScan fast;
+  size_t read = 0;
   try {
-    ReadLogLinesWith(width, text, fast.tallies, fast.call);
+    read = ReadLogLinesWith(width, text, fast.tallies, fast.call);
     ++fast.tallies.LogsRead;
   } catch (const RuntimeFailure& failure) {
     fast.failure = failure.number;
   }
   const std::string scan = "the " + std::to_string(ScanWidthBytes(width)) + "-byte scan";
+  if (fast.failure == 0 && read != std::min(text.find('\x1a'), text.size())) {
+    return scan + " did not end where the text's first Ctrl-Z stands";
+  }
   if (fast.failure != reference.failure) return scan + " ended with another failure than the rules";
   if (fast.call.CallOpen != reference.call.CallOpen || fast.call.SpeedIndex != reference.call.SpeedIndex) {
     return scan + " left another call state than the rules";
@@ -256,8 +261,8 @@ inline std::string CheckFastScanWith(ScanWidth width, const std::string& text, c
 }
 
 inline std::string CheckFastScan(const std::string& bytes) {
-  const std::string text = bytes.substr(0, bytes.find('\x1a')) + "\r\n" + std::string(400, 'x');
-  const ReferenceScan reference = ScanLines(ReferenceLines(text));
+  const std::string text = bytes + "\r\n" + std::string(400, 'x');
+  const ReferenceScan reference = ScanLines(ReferenceLines(std::string_view(text).substr(0, text.find('\x1a'))));
   for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32, ScanWidth::k64}) {
     if (!CpuRuns(width)) continue;
     if (std::string problem = CheckFastScanWith(width, text, reference); !problem.empty()) return problem;

@@ -1,6 +1,7 @@
 #pragma once
 // How a run of whole lines is read: by the fixed report's rules alone, or
 // with the audit beside them (exports asked for, or a date range).
+#include <cstddef>
 #include <string_view>
 
 #include "core/audit_rules.h"
@@ -18,16 +19,19 @@ struct AuditScan {
 
 class ScanRules {
  public:
+  static constexpr char kEndOfText = 0x1A;  // Ctrl-Z
+
   ScanRules(TransferTallies& tallies, CallState& call) : tallies_(tallies), call_(call) {}
   ScanRules(TransferTallies& tallies, CallState& call, const AuditScan& audit)
       : tallies_(tallies), call_(call), audit_(audit) {}
 
-  void Read(std::string_view lines) const {
-    if (audit_.audit == nullptr) {
-      ReadLogLines(lines, tallies_, call_);
-    } else {
-      ReadAuditLines(lines, *audit_.range, AuditState{tallies_, call_, *audit_.audit, *audit_.other});
-    }
+  // Reads whole lines up to the first Ctrl-Z, which ends the text; gives
+  // where that stands, or the size of `lines`.
+  size_t Read(std::string_view lines) const {
+    if (audit_.audit == nullptr) return ReadLogLines(lines, tallies_, call_);
+    lines = lines.substr(0, lines.find(kEndOfText));
+    ReadAuditLines(lines, *audit_.range, AuditState{tallies_, call_, *audit_.audit, *audit_.other});
+    return lines.size();
   }
   TransferTallies& tallies() const { return tallies_; }
   CallState& call() const { return call_; }

@@ -10,8 +10,8 @@ namespace {
 constexpr char kEndOfText = 26;  // Ctrl-Z: DOS editors ended a text with it
 }  // namespace
 
-LogLineReader::LogLineReader(TextFiles& files, int fileNumber, size_t blockSize)
-    : files_(files), fileNumber_(fileNumber), blockSize_(blockSize == 0 ? 1 : blockSize) {
+LogLineReader::LogLineReader(TextFiles& files, int fileNumber, size_t blockSize, CtrlZ ctrlZ)
+    : files_(files), fileNumber_(fileNumber), blockSize_(blockSize == 0 ? 1 : blockSize), ctrlZ_(ctrlZ) {
   Resize(blockSize_);
 }
 
@@ -68,6 +68,14 @@ bool LogLineReader::TakeRest(std::string_view& text) {
 
 bool LogLineReader::Refill() {
   if (textEnded_) return false;
+  if (ctrlZ_ == CtrlZ::kCallerEnds) {
+    // What is left is a line still running; the text ends in it at a Ctrl-Z.
+    if (const void* stop = std::memchr(buffer_.get() + begin_, kEndOfText, end_ - begin_); stop != nullptr) {
+      end_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.get());
+      textEnded_ = true;
+      return false;
+    }
+  }
   const size_t kept = end_ - begin_;
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
@@ -86,7 +94,8 @@ bool LogLineReader::Refill() {
   size_t got = files_.ReadBlock(fileNumber_, room, capacity_ - end_);
   if (got == 0) textEnded_ = true;
   // Nothing after a Ctrl-Z is text: the block is cut there, once.
-  if (const void* stop = std::memchr(room, kEndOfText, got); stop != nullptr) {
+  if (const void* stop = ctrlZ_ == CtrlZ::kReaderEnds ? std::memchr(room, kEndOfText, got) : nullptr;
+      stop != nullptr) {
     got = static_cast<size_t>(static_cast<const char*>(stop) - room);
     textEnded_ = true;
   }

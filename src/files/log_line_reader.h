@@ -15,9 +15,16 @@ namespace baudstat {
 // Ctrl-Z search and the scan go over it.
 inline constexpr size_t kLogBlockSize = size_t{256} << 10;
 
+// Who ends the text at its first Ctrl-Z: the reader, which cuts it there;
+// or the caller of NextLines, whose scan stops at it and who asks no more.
+// The reader then looks for one only in a line that runs on past what it
+// has read, so that its room never grows past a Ctrl-Z.
+enum class CtrlZ { kReaderEnds, kCallerEnds };
+
 class LogLineReader {
  public:
-  LogLineReader(TextFiles& files, int fileNumber, size_t blockSize = kLogBlockSize);
+  LogLineReader(TextFiles& files, int fileNumber, size_t blockSize = kLogBlockSize,
+                CtrlZ ctrlZ = CtrlZ::kReaderEnds);
 
   // The next line without its line end; false at the end of the text.
   bool Next(std::string_view& line);
@@ -40,6 +47,7 @@ class LogLineReader {
   TextFiles& files_;
   int fileNumber_;
   size_t blockSize_;
+  CtrlZ ctrlZ_;
   std::unique_ptr<char[]> buffer_;
   size_t capacity_ = 0;
   size_t begin_ = 0;        // start of the unread text

@@ -12,13 +12,14 @@ bool LogExists(FileServices& services, const std::string& fileName) {
 }
 
 void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& rules, ScanProgress& progress) {
-  LogLineReader reader(files, fileNumber);
+  // The scan looks for the Ctrl-Z that ends the text as it reads.
+  LogLineReader reader(files, fileNumber, kLogBlockSize, CtrlZ::kCallerEnds);
   const int32_t& count = rules.tallies().DownloadsShown;
   int32_t shown = count;
   std::string_view lines;
   try {
-    while (reader.NextLines(lines)) {
-      rules.Read(lines);
+    for (bool ended = false; !ended && reader.NextLines(lines);) {
+      ended = rules.Read(lines) < lines.size();
       // The live count is told once a run of lines is read, not after each
       // download: the display only looks at the screen between runs, and it
       // sees the same count there. A run without downloads still gives the

@@ -59,22 +59,26 @@ class ScanPathsTest : public ::testing::Test {
   }
 
   // Runs of lines through the scan that reads only the lines that matter,
-  // with vectors of the given width.
+  // with vectors of the given width; the scan ends the text at a Ctrl-Z, as
+  // a run reads its logs.
   Outcome Fast(const std::string& log, const Outcome& start, size_t blockSize, ScanWidth width) {
     Outcome outcome = start;
     Read(log, blockSize, [&](LogLineReader& reader) {
       std::string_view lines;
-      while (reader.NextLines(lines)) ReadLogLinesWith(width, lines, outcome.tallies, outcome.call);
-    }, outcome);
+      while (reader.NextLines(lines)) {
+        if (ReadLogLinesWith(width, lines, outcome.tallies, outcome.call) < lines.size()) break;
+      }
+    }, outcome, CtrlZ::kCallerEnds);
     return outcome;
   }
 
   template <class Body>
-  void Read(const std::string& log, size_t blockSize, Body body, Outcome& outcome) {
+  void Read(const std::string& log, size_t blockSize, Body body, Outcome& outcome,
+            CtrlZ ctrlZ = CtrlZ::kReaderEnds) {
     fs.AddFile("/LOG", log);
     const int fileNumber = files.OpenInput("LOG");
     try {
-      LogLineReader reader(files, fileNumber, blockSize);
+      LogLineReader reader(files, fileNumber, blockSize, ctrlZ);
       body(reader);
     } catch (const RuntimeFailure& failure) {
       outcome.failure = failure.number;

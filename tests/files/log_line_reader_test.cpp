@@ -88,5 +88,25 @@ TEST_F(LogLineReaderTest, ALineLongerThanTheBlockIsWholeAndTheRoomShrinksBack) {
   EXPECT_EQ(finalRoom, blockSize);
 }
 
+// Left to the caller, a Ctrl-Z in whole lines is handed out with them; one
+// in a line that runs on past what was read ends the text there, so that
+// the room does not grow through what follows it.
+TEST_F(LogLineReaderTest, LeftToTheCallerACtrlZEndsOnlyARunningLine) {
+  const size_t blockSize = 64;
+  const std::string text = "a\x1a" "b\r\nc\r\nd\x1a" + std::string(5000, 'x') + "\r\ne\r\n";
+  fs.AddFile("/LOG", text);
+  const int fileNumber = files.OpenInput("LOG");
+  LogLineReader reader(files, fileNumber, blockSize, CtrlZ::kCallerEnds);
+  std::string handedOut;
+  std::string_view lines;
+  while (reader.NextLines(lines)) {
+    handedOut += lines;
+    largestRoom = std::max(largestRoom, reader.Capacity());
+  }
+  files.Close(fileNumber);
+  EXPECT_EQ(handedOut, "a\x1a" "b\r\nc\r\nd");
+  EXPECT_LE(largestRoom, 2 * blockSize);
+}
+
 }  // namespace
 }  // namespace baudstat
