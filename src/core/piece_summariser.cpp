@@ -1,6 +1,7 @@
 #include "core/piece_summariser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "core/marker_search.h"
@@ -15,6 +16,7 @@ PieceSummariser::PieceSummariser(const DateRange* auditRange, size_t keptPrefix)
 }
 
 void PieceSummariser::Feed(std::string_view bytes, bool last) {
+  if (endsText_) return;  // nothing after a Ctrl-Z is text
   if (!carry_.empty()) {
     // The line held back ends in these bytes: it is read with its end on
     // its own, so that the rest is read where it stands, not copied.
@@ -25,6 +27,7 @@ void PieceSummariser::Feed(std::string_view bytes, bool last) {
     joined.append(bytes.substr(0, take));
     bytes.remove_prefix(take);
     FeedPart(joined, last && bytes.empty());
+    if (endsText_) return;
     if (!carry_.empty()) {
       carry_.append(bytes);
       if (last) FeedPart(std::exchange(carry_, std::string()), true);
@@ -37,7 +40,7 @@ void PieceSummariser::Feed(std::string_view bytes, bool last) {
 void PieceSummariser::FeedPart(std::string_view data, bool last) {
   const size_t used = inBody_ ? FeedBody(data, last) : FeedPrefix(data, last);
   carry_.assign(data.substr(used));
-  if (last) summary_.bodyTookDate = summary_.body.LastDate != kNoDateTaken;
+  if (last || endsText_) summary_.bodyTookDate = summary_.body.LastDate != kNoDateTaken;
 }
 
 void PieceSummariser::KeepPrefix(std::string_view bytes) {
@@ -59,7 +62,12 @@ size_t PieceSummariser::FeedPrefix(std::string_view data, bool last) {
     const size_t end = LineEndOf(data, pos);
     if (end == data.size()) {
       if (!last) return pos;
-      KeepPrefix(data.substr(pos));  // a last line without its end
+      KeepPrefix(CutAtCtrlZ(data.substr(pos)));  // a last line without its end
+      return data.size();
+    }
+    // A Ctrl-Z in the line ends the text, and the line, there.
+    if (const std::string_view before = CutAtCtrlZ(data.substr(pos, end - pos)); endsText_) {
+      KeepPrefix(before);
       return data.size();
     }
     // A CR at the end of what is here may yet be followed by its LF.
@@ -90,11 +98,22 @@ size_t PieceSummariser::FeedBody(std::string_view data, bool last) {
                                                        AuditScan{&summary_.audit, &summary_.endOther, auditRange_})
                                            : ScanRules(summary_.body, summary_.endCall);
   try {
-    rules.Read(data.substr(0, cut));
+    // The scan stops at a Ctrl-Z, which ends the text.
+    if (rules.Read(data.substr(0, cut)) < cut) {
+      endsText_ = true;
+      return data.size();
+    }
   } catch (const RuntimeFailure&) {
     summary_.bodyFailed = true;
   }
   return cut;
+}
+
+std::string_view PieceSummariser::CutAtCtrlZ(std::string_view bytes) {
+  const void* stop = std::memchr(bytes.data(), kCtrlZ, bytes.size());
+  if (stop == nullptr) return bytes;
+  endsText_ = true;
+  return bytes.substr(0, static_cast<size_t>(static_cast<const char*>(stop) - bytes.data()));
 }
 
 }  // namespace baudstat

@@ -1,7 +1,8 @@
 #pragma once
 // Makes a piece's summary from its text fed in chunks, as it is read, so
 // that each chunk is read by the rules while it is still in the cache: the
-// same summary SummarisePiece gives for the whole text at once.
+// same summary SummarisePiece gives for the whole text at once, up to its
+// first Ctrl-Z, which ends the text.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ class PieceSummariser {
   const std::string& prefix() const { return prefix_; }
   // The bytes held back because their line has not ended yet.
   size_t Pending() const { return carry_.size(); }
+  // A Ctrl-Z ended the text: what was fed after it was not read.
+  bool EndsText() const { return endsText_; }
 
  private:
   // Reads what it can of `data` and holds back the rest.
@@ -32,6 +35,11 @@ class PieceSummariser {
   size_t FeedPrefix(std::string_view data, bool last);
   size_t FeedBody(std::string_view data, bool last);
   void KeepPrefix(std::string_view bytes);
+  // The bytes before a Ctrl-Z, which ends the text; all of them when they
+  // hold none.
+  std::string_view CutAtCtrlZ(std::string_view bytes);
+
+  static constexpr char kCtrlZ = 0x1A;
 
   const DateRange* auditRange_;
   size_t keptPrefix_;
@@ -39,6 +47,7 @@ class PieceSummariser {
   std::string prefix_;
   bool prefixKept_ = true;
   bool inBody_ = false;
+  bool endsText_ = false;
   std::string carry_;
 };
 

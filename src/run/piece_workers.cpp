@@ -96,19 +96,20 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
   // Its last line is the one that holds the region's last byte. What the
   // search for the first line start read is not read again. The buffer
   // holds the file from `at`: first the line still running when whole lines
-  // were last fed, searched for a Ctrl-Z up to `searched`, then the bytes
-  // of the last read. So the summariser is fed whole lines, where they
-  // stand.
+  // were last fed, then the bytes of the last read. So the summariser is fed
+  // whole lines, where they stand; it, and the scan, stop at a Ctrl-Z.
   PieceSummariser summariser(region.auditRange, kKeptPrefix);
   const uint64_t lastLineReach = cut.chunkSize / kLastLineReachShare;
   uint64_t at = start;
-  size_t searched = 0;
-  bool ended = false;  // the file's end has been read
+  size_t running = 0;         // bytes of the line still running
+  size_t clear = 0;           // of those, the ones known to hold no Ctrl-Z
+  bool ended = false;         // the file's end has been read
+  bool endsInRunning = false;  // a Ctrl-Z ended the text in a line that ran on
   for (;;) {
-    if (buffer.Bytes().size() == searched && !ended) {
+    if (buffer.Bytes().size() == running && !ended) {
       // Past the region only as far as its last line is likely to run: the
       // next piece reads what follows.
-      const uint64_t from = at + searched;
+      const uint64_t from = at + running;
       const uint64_t reach =
           from < regionEnd ? std::min(from + cut.chunkSize, regionEnd + lastLineReach) : from + cut.chunkSize;
       const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size, reach) - from);
@@ -128,26 +129,33 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
         last = true;
       }
     }
-    if (const void* ctrlZ = std::memchr(text.data() + searched, kCtrlZ, text.size() - searched)) {
-      text = text.substr(0, static_cast<size_t>(static_cast<const char*>(ctrlZ) - text.data()));
-      job.endsText = true;
-      last = true;
-    }
     if (last) {
       summariser.Feed(text, true);
       break;
     }
     const size_t whole = LineStartOf(text, 0, text.size());
-    if (whole > 0) summariser.Feed(text.substr(0, whole), false);
-    buffer.Drop(whole);
-    at += whole;
-    searched = text.size() - whole;
+    if (whole > 0) {
+      summariser.Feed(text.substr(0, whole), false);
+      if (summariser.EndsText()) break;
+      buffer.Drop(whole);
+      at += whole;
+      clear = 0;
+    } else if (const void* ctrlZ = std::memchr(text.data() + clear, kCtrlZ, text.size() - clear)) {
+      // Looked for here, so that the buffer never grows past a Ctrl-Z.
+      summariser.Feed(text.substr(0, static_cast<size_t>(static_cast<const char*>(ctrlZ) - text.data())), true);
+      endsInRunning = true;
+      break;
+    } else {
+      clear = text.size();
+    }
+    running = text.size() - whole;
     // A line longer than a piece is left to the read in sequence.
-    if (searched + summariser.Pending() > cut.pieceSize) {
+    if (running + summariser.Pending() > cut.pieceSize) {
       job.readFailed = true;
       return;
     }
   }
+  job.endsText = endsInRunning || summariser.EndsText();
   job.summary = summariser.summary();
   job.prefixKept = summariser.PrefixKept();
   if (job.prefixKept) job.prefix = summariser.prefix();

@@ -63,6 +63,38 @@ TEST(PieceSummariser, ChunksOfAnySizeGiveTheSummaryOfTheWholeText) {
   }
 }
 
+// A Ctrl-Z ends the text wherever it stands, in the prefix or the body:
+// fed in chunks, the text gives the summary of what comes before it.
+TEST(PieceSummariser, ACtrlZEndsTheTextItIsFedIn) {
+  std::mt19937 random(26);
+  const DateRange everything;
+  for (int round = 0; round < 150; ++round) {
+    RandomLogShape shape;
+    shape.lines = 40;
+    shape.separators = round % 5 != 0;
+    const std::string log = RandomLog(random, shape);
+    const size_t at = std::uniform_int_distribution<size_t>(0, log.size())(random);
+    const std::string text = log.substr(0, at) + "\x1a" + log.substr(at) + "\x1a";
+    const std::string before = log.substr(0, at);
+    for (const DateRange* range : {static_cast<const DateRange*>(nullptr), &everything}) {
+      const PieceSummary want = SummarisePiece(before, range);
+      for (const size_t chunk : {size_t{1}, size_t{5}, size_t{64}, text.size()}) {
+        PieceSummariser summariser(range, text.size());
+        for (size_t from = 0; from < text.size(); from += chunk) {
+          const size_t length = std::min(chunk, text.size() - from);
+          summariser.Feed(std::string_view(text).substr(from, length), from + length == text.size());
+        }
+        const std::string where =
+            "round " + std::to_string(round) + ", Ctrl-Z at " + std::to_string(at) + ", chunks of " + std::to_string(chunk);
+        EXPECT_TRUE(summariser.EndsText()) << where;
+        ExpectSameSummary(want, summariser.summary(), where);
+        EXPECT_EQ(summariser.prefix(), before.substr(0, want.prefixLength)) << where;
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
 TEST(PieceSummariser, APrefixLongerThanTheRoomKeptIsMeasuredButNotKept) {
   const std::string text = std::string(100, 'x') + "\r\n" + std::string(40, '-') + "\r\nafter\r\n";
   PieceSummariser summariser(nullptr, 50);

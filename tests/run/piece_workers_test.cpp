@@ -119,6 +119,22 @@ TEST(ParallelPieceWorkers, AJobBeyondTheQueuesRoomIsSummarisedWhereItIsSubmitted
   }
 }
 
+// A Ctrl-Z in a line that runs on past what a worker has read ends the
+// piece's text there: the worker does not read on through what follows it,
+// longer here than a piece, which would fail the piece.
+TEST(ParallelPieceWorkers, ACtrlZInALineThatRunsOnEndsThePiece) {
+  const std::string text = "10:00 ANN connected at 2400 bps on Mon, 01/01/96\r\nso\x1a" + std::string(5000, 'x');
+  auto reader = std::make_shared<const MemoryPositionalReader>(text);
+  PieceJob job;
+  job.region.reader = reader;
+  job.region.end = text.size();
+  ChunkBuffer buffer;
+  SummariseJob(job, PieceCut{1024, 64}, buffer);
+  EXPECT_FALSE(job.readFailed);
+  EXPECT_TRUE(job.endsText);
+  EXPECT_EQ(job.summary.prefixLength, text.find('\x1a'));
+}
+
 // A reader whose reads each take a while; and one whose reads wait until
 // the first has begun a number of reads, and then take a while too.
 class SlowReader : public PositionalReader {
