@@ -35,6 +35,15 @@ void ExpectSameSummary(const PieceSummary& want, const PieceSummary& got, const 
   EXPECT_EQ(want.endOther.open, got.endOther.open) << where;
 }
 
+// Feeds the text to the summariser `chunk` bytes at a time.
+void FeedInChunks(PieceSummariser& summariser, std::string_view text, size_t chunk) {
+  for (size_t at = 0; at < text.size(); at += chunk) {
+    const size_t length = std::min(chunk, text.size() - at);
+    summariser.Feed(text.substr(at, length), at + length == text.size());
+  }
+  if (text.empty()) summariser.Feed({}, true);
+}
+
 TEST(PieceSummariser, ChunksOfAnySizeGiveTheSummaryOfTheWholeText) {
   std::mt19937 random(5);
   const DateRange everything;
@@ -48,11 +57,7 @@ TEST(PieceSummariser, ChunksOfAnySizeGiveTheSummaryOfTheWholeText) {
       const PieceSummary want = SummarisePiece(text, range);
       for (const size_t chunk : {size_t{1}, size_t{2}, size_t{7}, size_t{64}, text.size()}) {
         PieceSummariser summariser(range, text.size());
-        for (size_t at = 0; at < text.size(); at += chunk) {
-          const size_t length = std::min(chunk, text.size() - at);
-          summariser.Feed(std::string_view(text).substr(at, length), at + length == text.size());
-        }
-        if (text.empty()) summariser.Feed({}, true);
+        FeedInChunks(summariser, text, chunk);
         const std::string where = "round " + std::to_string(round) + ", chunks of " + std::to_string(chunk);
         ExpectSameSummary(want, summariser.summary(), where);
         EXPECT_TRUE(summariser.PrefixKept()) << where;
@@ -80,10 +85,7 @@ TEST(PieceSummariser, ACtrlZEndsTheTextItIsFedIn) {
       const PieceSummary want = SummarisePiece(before, range);
       for (const size_t chunk : {size_t{1}, size_t{5}, size_t{64}, text.size()}) {
         PieceSummariser summariser(range, text.size());
-        for (size_t from = 0; from < text.size(); from += chunk) {
-          const size_t length = std::min(chunk, text.size() - from);
-          summariser.Feed(std::string_view(text).substr(from, length), from + length == text.size());
-        }
+        FeedInChunks(summariser, text, chunk);
         const std::string where =
             "round " + std::to_string(round) + ", Ctrl-Z at " + std::to_string(at) + ", chunks of " + std::to_string(chunk);
         EXPECT_TRUE(summariser.EndsText()) << where;
