@@ -11,6 +11,8 @@ inline constexpr char kDownload[] = "downloaded from";
 inline constexpr char kVia[] = " via ";
 inline constexpr char kCps[] = "(CPS = ";
 inline constexpr char kSeparator[] = "------";  // at the start of a line
+// Ctrl-Z ends a log's text, as DOS editors ended a text with it.
+inline constexpr char kEndOfText = 0x1A;
 
 inline constexpr size_t kDateOffset = 12;  // from the start of "bps on"
 inline constexpr size_t kDateLength = 8;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/log_markers.h"
 #include "core/marker_search.h"
 #include "core/runtime_failure.h"
 
@@ -110,7 +111,7 @@ size_t PieceSummariser::FeedBody(std::string_view data, bool last) {
 }
 
 std::string_view PieceSummariser::CutAtCtrlZ(std::string_view bytes) {
-  const void* stop = std::memchr(bytes.data(), kCtrlZ, bytes.size());
+  const void* stop = std::memchr(bytes.data(), markers::kEndOfText, bytes.size());
   if (stop == nullptr) return bytes;
   endsText_ = true;
   return bytes.substr(0, static_cast<size_t>(static_cast<const char*>(stop) - bytes.data()));

@@ -39,8 +39,6 @@ class PieceSummariser {
   // hold none.
   std::string_view CutAtCtrlZ(std::string_view bytes);
 
-  static constexpr char kCtrlZ = 0x1A;
-
   const DateRange* auditRange_;
   size_t keptPrefix_;
   PieceSummary summary_;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/audit_rules.h"
+#include "core/log_markers.h"
 #include "core/log_text_scan.h"
 
 namespace baudstat {
@@ -19,8 +20,6 @@ struct AuditScan {
 
 class ScanRules {
  public:
-  static constexpr char kEndOfText = 0x1A;  // Ctrl-Z
-
   ScanRules(TransferTallies& tallies, CallState& call) : tallies_(tallies), call_(call) {}
   ScanRules(TransferTallies& tallies, CallState& call, const AuditScan& audit)
       : tallies_(tallies), call_(call), audit_(audit) {}
@@ -29,7 +28,7 @@ class ScanRules {
   // where that stands, or the size of `lines`.
   size_t Read(std::string_view lines) const {
     if (audit_.audit == nullptr) return ReadLogLines(lines, tallies_, call_);
-    lines = lines.substr(0, lines.find(kEndOfText));
+    lines = lines.substr(0, lines.find(markers::kEndOfText));
     ReadAuditLines(lines, *audit_.range, AuditState{tallies_, call_, *audit_.audit, *audit_.other});
     return lines.size();
   }

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "core/log_markers.h"
 #include "core/marker_search.h"
 
 namespace baudstat {
 
 namespace {
-constexpr char kEndOfText = 26;  // Ctrl-Z: DOS editors ended a text with it
+using markers::kEndOfText;
 }  // namespace
 
 LogLineReader::LogLineReader(TextFiles& files, int fileNumber, size_t blockSize, CtrlZ ctrlZ)

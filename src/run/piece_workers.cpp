@@ -5,13 +5,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/log_markers.h"
 #include "core/marker_search.h"
 #include "core/piece_summariser.h"
 
 namespace baudstat {
 
 namespace {
-constexpr char kCtrlZ = 0x1A;
 // A prefix longer than this is read again by the fold rather than kept.
 constexpr size_t kKeptPrefix = 16 * 1024;
 // How far past its region a piece reads at first for the end of its last
@@ -140,7 +140,7 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
       buffer.Drop(whole);
       at += whole;
       clear = 0;
-    } else if (const void* ctrlZ = std::memchr(text.data() + clear, kCtrlZ, text.size() - clear)) {
+    } else if (const void* ctrlZ = std::memchr(text.data() + clear, markers::kEndOfText, text.size() - clear)) {
       // Looked for here, so that the buffer never grows past a Ctrl-Z.
       summariser.Feed(text.substr(0, static_cast<size_t>(static_cast<const char*>(ctrlZ) - text.data())), true);
       endsInRunning = true;
