@@ -95,29 +95,6 @@ bool DirectoryExists(FileSystem& files, const std::string& path) {
   return directory.empty() || (files.Kind(directory, kind) == 0 && kind == EntryKind::kDirectory);
 }
 
-// Find-first: whether any entry matches the candidate's last component. A
-// name without wildcards is looked up by its exact letters first, which
-// needs no right to list the directory; the listing finds it in another
-// case.
-bool FindFirst(FileSystem& files, const std::string& candidate, int16_t attributes) {
-  std::string directory;
-  std::string pattern;
-  SplitPath(candidate, directory, pattern);
-  if (pattern.empty()) return false;
-  EntryKind kind = EntryKind::kFile;
-  if (IsOneName(pattern) && files.Kind(candidate, kind) == 0 &&
-      Selected(kind, pattern.front() == '.', attributes)) {
-    return true;
-  }
-  std::vector<DirEntry> entries;
-  if (files.ListDirectory(ListedDirectory(directory), entries) != 0) return false;
-  for (const DirEntry& entry : entries) {
-    if (!MatchesDosPattern(pattern, entry.name)) continue;
-    if (Selected(KindLedTo(files, directory, entry), entry.hidden, attributes)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int16_t ECodeForHostError(HostError error) {
@@ -143,11 +120,13 @@ struct FileServices::Handles {
   }
 };
 
-// The listings FileCount has made, kept for the rest of the run and keyed
-// by the directory as it was named (a relative one is taken from the
-// current directory, which a run never changes). `baudstat ALL` asks for up
-// to 250 logs in one directory, most of them missing: among many other
-// files, listing the directory once for each would cost seconds. A listing
+// The listings FileCount and the path search have made, kept for the rest
+// of the run and keyed by the directory as it was named (a relative one is
+// taken from the current directory, which a run never changes). `baudstat
+// ALL` asks for up to 250 logs in one directory, most of them missing:
+// among many other files, listing the directory once for each would cost
+// seconds, and the search for MAKEWILD.DAT has listed it already when the
+// file is not there under its exact letters. A listing
 // only finds a name in another case, or what a wildcard matches; a name's
 // exact letters are looked up afresh each time. A kept listing therefore
 // answers for the directory as it was when first listed, which is all the
@@ -158,6 +137,7 @@ struct FileServices::Handles {
 struct FileServices::Listings {
   struct Listing {
     HostError error = 0;
+    std::vector<DirEntry> entries;       // as listed
     std::vector<std::string> spellings;  // the entries' DOS spellings, sorted
   };
   std::map<std::string, Listing> byDirectory;
@@ -166,10 +146,9 @@ struct FileServices::Listings {
     const auto [found, isNew] = byDirectory.try_emplace(directory);
     Listing& listing = found->second;
     if (!isNew) return listing;
-    std::vector<DirEntry> entries;
-    listing.error = files.ListDirectory(directory, entries);
-    listing.spellings.reserve(entries.size());
-    for (const DirEntry& entry : entries) listing.spellings.push_back(DosSpelling(entry.name));
+    listing.error = files.ListDirectory(directory, listing.entries);
+    listing.spellings.reserve(listing.entries.size());
+    for (const DirEntry& entry : listing.entries) listing.spellings.push_back(DosSpelling(entry.name));
     std::sort(listing.spellings.begin(), listing.spellings.end());
     return listing;
   }
@@ -240,11 +219,34 @@ DirectoryAnswer FileServices::DirectoryOp(int operation, int16_t drive) {
   return answer;
 }
 
+// Find-first: whether any entry matches the candidate's last component. A
+// name without wildcards is looked up by its exact letters first, which
+// needs no right to list the directory; the listing finds it in another
+// case.
+bool FileServices::FindFirst(const std::string& candidate, int16_t attributes) {
+  std::string directory;
+  std::string pattern;
+  SplitPath(candidate, directory, pattern);
+  if (pattern.empty()) return false;
+  EntryKind kind = EntryKind::kFile;
+  if (IsOneName(pattern) && files_.Kind(candidate, kind) == 0 &&
+      Selected(kind, pattern.front() == '.', attributes)) {
+    return true;
+  }
+  const Listings::Listing& listing = listings_->Of(files_, ListedDirectory(directory));
+  if (listing.error != 0) return false;
+  for (const DirEntry& entry : listing.entries) {
+    if (!MatchesDosPattern(pattern, entry.name)) continue;
+    if (Selected(KindLedTo(files_, directory, entry), entry.hidden, attributes)) return true;
+  }
+  return false;
+}
+
 SearchAnswer FileServices::PathSearch(std::string_view name, int16_t attributes) {
   const SearchAnswer notFound{{}, ecode::kFileNotFound};
   if (name.empty() || HoldsNul(name)) return notFound;
   const std::string bare(name);
-  if (FindFirst(files_, bare, attributes)) return {{}, ecode::kSuccess};
+  if (FindFirst(bare, attributes)) return {{}, ecode::kSuccess};
   if (!environment_.path.has_value()) return notFound;
 
   // The host writes PATH with its own separator and its directories with
@@ -257,7 +259,7 @@ SearchAnswer FileServices::PathSearch(std::string_view name, int16_t attributes)
     size_t end = value.find(environment_.pathSeparator, start);
     if (end == std::string::npos) end = value.size();
     const std::string entry = value.substr(start, end - start);
-    if (!entry.empty() && FindFirst(files_, JoinPath(entry, bare), attributes)) return {entry, ecode::kSuccess};
+    if (!entry.empty() && FindFirst(JoinPath(entry, bare), attributes)) return {entry, ecode::kSuccess};
     if (end == value.size()) return notFound;
     start = end + 1;
   }

@@ -112,6 +112,7 @@ class FileServices {
  private:
   struct Handles;
   struct Listings;
+  bool FindFirst(const std::string& candidate, int16_t attributes);
   FileSystem& files_;
   const Environment& environment_;
   std::unique_ptr<Handles> handles_;

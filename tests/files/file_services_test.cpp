@@ -197,6 +197,16 @@ TEST_F(FileServicesTest, ADirectoryIsListedOnceForAllItsNames) {
   EXPECT_EQ(inner.listings, (std::map<std::string, int>{{".", 1}, {"/bbs", 1}, {"logs", 1}}));
 }
 
+// MAKEWILD.DAT found along PATH was looked for in the current directory
+// first, which that listed: the logs are counted from the same listing.
+TEST_F(FileServicesTest, TheSearchAlongPathAndTheCountsShareTheCurrentDirectorysListing) {
+  environment.path = "/usr/dos:/wildcat";
+  EXPECT_EQ(services.PathSearch("MAKEWILD.DAT", 0).directory, "/wildcat");
+  for (int node = 1; node <= 250; ++node) Count("ACTIVITY." + std::to_string(node));
+  EXPECT_EQ(Count("ACTIVITY.*"), 5);
+  EXPECT_EQ(inner.listings, (std::map<std::string, int>{{".", 1}, {"/usr/dos", 1}, {"/wildcat", 1}}));
+}
+
 // The kept listing only finds other cases and wildcard matches: a name is
 // looked up by its exact letters afresh every time.
 TEST_F(FileServicesTest, ANameMadeAfterItsDirectoryWasListedIsFound) {
