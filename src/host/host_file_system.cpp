@@ -326,7 +326,9 @@ class HostPositionalReader : public PositionalReader {
   HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const override {
     // The file's first read, on whichever thread, looks whether it comes
     // from the disk.
-    const bool first = !read_.exchange(true, std::memory_order_relaxed);
+    // Looked at before it is written, so that the workers' reads share the
+    // flag's cache line instead of taking it from each other.
+    const bool first = !read_.load(std::memory_order_relaxed) && !read_.exchange(true, std::memory_order_relaxed);
     return ReadFully(buffer, wanted, got, [this, offset, first](char* at, size_t count, size_t done) {
       const auto from = static_cast<off_t>(offset + done);
       return first && done == 0 ? cold_->ReadSeeingCold(fd_, at, count, from) : ::pread(fd_, at, count, from);

@@ -101,10 +101,9 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
   PieceSummariser summariser(region.auditRange, kKeptPrefix);
   const uint64_t lastLineReach = cut.chunkSize / kLastLineReachShare;
   uint64_t at = start;
-  size_t running = 0;         // bytes of the line still running
-  size_t clear = 0;           // of those, the ones known to hold no Ctrl-Z
-  bool ended = false;         // the file's end has been read
-  bool endsInRunning = false;  // a Ctrl-Z ended the text in a line that ran on
+  size_t running = 0;  // bytes of the line still running
+  size_t clear = 0;    // of those, the ones known to hold no Ctrl-Z
+  bool ended = false;  // the file's end has been read
   for (;;) {
     if (buffer.Bytes().size() == running && !ended) {
       // Past the region only as far as its last line is likely to run: the
@@ -129,24 +128,23 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
         last = true;
       }
     }
+    const size_t whole = last ? 0 : LineStartOf(text, 0, text.size());
+    if (!last && whole == 0) {
+      // A Ctrl-Z in a line that runs on past what was read ends the text:
+      // looked for here, so that the buffer never grows past one.
+      last = std::memchr(text.data() + clear, markers::kEndOfText, text.size() - clear) != nullptr;
+      clear = text.size();
+    }
     if (last) {
       summariser.Feed(text, true);
       break;
     }
-    const size_t whole = LineStartOf(text, 0, text.size());
     if (whole > 0) {
       summariser.Feed(text.substr(0, whole), false);
       if (summariser.EndsText()) break;
       buffer.Drop(whole);
       at += whole;
       clear = 0;
-    } else if (const void* ctrlZ = std::memchr(text.data() + clear, markers::kEndOfText, text.size() - clear)) {
-      // Looked for here, so that the buffer never grows past a Ctrl-Z.
-      summariser.Feed(text.substr(0, static_cast<size_t>(static_cast<const char*>(ctrlZ) - text.data())), true);
-      endsInRunning = true;
-      break;
-    } else {
-      clear = text.size();
     }
     running = text.size() - whole;
     // A line longer than a piece is left to the read in sequence.
@@ -155,7 +153,7 @@ void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
       return;
     }
   }
-  job.endsText = endsInRunning || summariser.EndsText();
+  job.endsText = summariser.EndsText();
   job.summary = summariser.summary();
   job.prefixKept = summariser.PrefixKept();
   if (job.prefixKept) job.prefix = summariser.prefix();
