@@ -94,20 +94,24 @@ size_t PieceSummariser::FeedBody(std::string_view data, bool last) {
   }
   if (cut == 0) return 0;
   summary_.hasBody = true;
-  if (summary_.bodyFailed) return cut;  // the rest cannot be placed either
-  const ScanRules rules = summary_.audited ? ScanRules(summary_.body, summary_.endCall,
-                                                       AuditScan{&summary_.audit, &summary_.endOther, auditRange_})
-                                           : ScanRules(summary_.body, summary_.endCall);
-  try {
-    // The scan stops at a Ctrl-Z, which ends the text.
-    if (rules.Read(data.substr(0, cut)) < cut) {
-      endsText_ = true;
-      return data.size();
+  if (!summary_.bodyFailed) {
+    const ScanRules rules = summary_.audited ? ScanRules(summary_.body, summary_.endCall,
+                                                         AuditScan{&summary_.audit, &summary_.endOther, auditRange_})
+                                             : ScanRules(summary_.body, summary_.endCall);
+    try {
+      // The scan stops at a Ctrl-Z, which ends the text.
+      if (rules.Read(data.substr(0, cut)) < cut) {
+        endsText_ = true;
+        return data.size();
+      }
+      return cut;
+    } catch (const RuntimeFailure&) {
+      summary_.bodyFailed = true;
     }
-  } catch (const RuntimeFailure&) {
-    summary_.bodyFailed = true;
   }
-  return cut;
+  // A body that failed cannot be placed, and is read no further; its text
+  // still ends at a Ctrl-Z, which stands after the failure.
+  return CutAtCtrlZ(data.substr(0, cut)).size() < cut ? data.size() : cut;
 }
 
 std::string_view PieceSummariser::CutAtCtrlZ(std::string_view bytes) {
