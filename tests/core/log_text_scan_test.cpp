@@ -304,32 +304,6 @@ TEST_F(ScanPathsTest, LinesOfEveryLengthBeforeTheMarkersGiveTheSameResult) {
   }
 }
 
-// Runs handed to ReadLogLines directly, cut anywhere: the last line of a run
-// may end without a line end, its digits or name right at the run's end.
-TEST_F(ScanPathsTest, RunsCutAnywhereGiveTheSameResultAsTheirLines) {
-  const std::string log =
-      "10:15 A connected at 14400 bps on Fri, 03/01/96\r\n10:17 X downloaded from area 3 via Zmodem (CPS = 1650)\r\n"
-      "10:17 Y downloaded from area 3 via Ymodem-G (CPS = 987)\n------\r10:15 B connected at 2400 bps on Sat, "
-      "03/02/96\n------ downloaded from via Kermit (CPS = 12)\r\n";
-  for (size_t cut = 0; cut <= log.size(); ++cut) {
-    for (const std::string_view run : {std::string_view(log).substr(0, cut), std::string_view(log).substr(cut)}) {
-      Outcome lineByLine;
-      size_t lineStart = 0;
-      for (size_t pos = 0; pos <= run.size(); ++pos) {
-        if (pos < run.size() && run[pos] != '\r' && run[pos] != '\n') continue;
-        ReadLogLine(run.substr(lineStart, pos - lineStart), lineByLine.tallies, lineByLine.call);
-        lineStart = pos + 1;
-      }
-      for (const ScanWidth width : Widths()) {
-        Outcome fast;
-        ReadLogLinesWith(width, run, fast.tallies, fast.call);
-        ExpectSame(lineByLine, fast, std::string(run));
-      }
-    }
-    if (HasFailure()) return;
-  }
-}
-
 // The lines of `text` up to its first Ctrl-Z through ReadLogLine, cut at
 // every CR and LF.
 Outcome RulesUpToCtrlZ(std::string_view text) {
@@ -342,6 +316,26 @@ Outcome RulesUpToCtrlZ(std::string_view text) {
     lineStart = pos + 1;
   }
   return outcome;
+}
+
+// Runs handed to ReadLogLines directly, cut anywhere: the last line of a run
+// may end without a line end, its digits or name right at the run's end.
+TEST_F(ScanPathsTest, RunsCutAnywhereGiveTheSameResultAsTheirLines) {
+  const std::string log =
+      "10:15 A connected at 14400 bps on Fri, 03/01/96\r\n10:17 X downloaded from area 3 via Zmodem (CPS = 1650)\r\n"
+      "10:17 Y downloaded from area 3 via Ymodem-G (CPS = 987)\n------\r10:15 B connected at 2400 bps on Sat, "
+      "03/02/96\n------ downloaded from via Kermit (CPS = 12)\r\n";
+  for (size_t cut = 0; cut <= log.size(); ++cut) {
+    for (const std::string_view run : {std::string_view(log).substr(0, cut), std::string_view(log).substr(cut)}) {
+      const Outcome lineByLine = RulesUpToCtrlZ(run);
+      for (const ScanWidth width : Widths()) {
+        Outcome fast;
+        ReadLogLinesWith(width, run, fast.tallies, fast.call);
+        ExpectSame(lineByLine, fast, std::string(run));
+      }
+    }
+    if (HasFailure()) return;
+  }
 }
 
 // A Ctrl-Z ends the text wherever it stands: in a line that is read or one

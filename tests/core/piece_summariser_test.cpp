@@ -44,52 +44,32 @@ void FeedInChunks(PieceSummariser& summariser, std::string_view text, size_t chu
   if (text.empty()) summariser.Feed({}, true);
 }
 
-TEST(PieceSummariser, ChunksOfAnySizeGiveTheSummaryOfTheWholeText) {
+// Every other text has a Ctrl-Z somewhere, in the prefix or the body, and
+// more text after it: fed in chunks, a text gives the summary of what comes
+// before its Ctrl-Z, the whole text when it has none.
+TEST(PieceSummariser, ChunksOfAnySizeGiveTheSummaryOfTheTextBeforeAnyCtrlZ) {
   std::mt19937 random(5);
   const DateRange everything;
-  for (int round = 0; round < 150; ++round) {
+  for (int round = 0; round < 300; ++round) {
     RandomLogShape shape;
     shape.lines = 60;
     shape.separators = round % 5 != 0;
     shape.hostileNumbers = round % 3 == 0;
-    const std::string text = RandomLog(random, shape);
-    for (const DateRange* range : {static_cast<const DateRange*>(nullptr), &everything}) {
-      const PieceSummary want = SummarisePiece(text, range);
-      for (const size_t chunk : {size_t{1}, size_t{2}, size_t{7}, size_t{64}, text.size()}) {
-        PieceSummariser summariser(range, text.size());
-        FeedInChunks(summariser, text, chunk);
-        const std::string where = "round " + std::to_string(round) + ", chunks of " + std::to_string(chunk);
-        ExpectSameSummary(want, summariser.summary(), where);
-        EXPECT_TRUE(summariser.PrefixKept()) << where;
-        EXPECT_EQ(summariser.prefix(), text.substr(0, want.prefixLength)) << where;
-        if (HasFailure()) return;
-      }
-    }
-  }
-}
-
-// A Ctrl-Z ends the text wherever it stands, in the prefix or the body:
-// fed in chunks, the text gives the summary of what comes before it.
-TEST(PieceSummariser, ACtrlZEndsTheTextItIsFedIn) {
-  std::mt19937 random(26);
-  const DateRange everything;
-  for (int round = 0; round < 150; ++round) {
-    RandomLogShape shape;
-    shape.lines = 40;
-    shape.separators = round % 5 != 0;
     const std::string log = RandomLog(random, shape);
-    const size_t at = std::uniform_int_distribution<size_t>(0, log.size())(random);
-    const std::string text = log.substr(0, at) + "\x1a" + log.substr(at) + "\x1a";
+    const bool ctrlZ = round % 2 == 1;
+    const size_t at = ctrlZ ? std::uniform_int_distribution<size_t>(0, log.size())(random) : log.size();
+    const std::string text = ctrlZ ? log.substr(0, at) + "\x1a" + log.substr(at) + "\x1a" : log;
     const std::string before = log.substr(0, at);
     for (const DateRange* range : {static_cast<const DateRange*>(nullptr), &everything}) {
       const PieceSummary want = SummarisePiece(before, range);
-      for (const size_t chunk : {size_t{1}, size_t{5}, size_t{64}, text.size()}) {
+      for (const size_t chunk : {size_t{1}, size_t{2}, size_t{7}, size_t{64}, text.size()}) {
         PieceSummariser summariser(range, text.size());
         FeedInChunks(summariser, text, chunk);
-        const std::string where =
-            "round " + std::to_string(round) + ", Ctrl-Z at " + std::to_string(at) + ", chunks of " + std::to_string(chunk);
-        EXPECT_TRUE(summariser.EndsText()) << where;
+        const std::string where = "round " + std::to_string(round) + (ctrlZ ? ", Ctrl-Z at " + std::to_string(at) : "") +
+                                  ", chunks of " + std::to_string(chunk);
+        EXPECT_EQ(summariser.EndsText(), ctrlZ) << where;
         ExpectSameSummary(want, summariser.summary(), where);
+        EXPECT_TRUE(summariser.PrefixKept()) << where;
         EXPECT_EQ(summariser.prefix(), before.substr(0, want.prefixLength)) << where;
         if (HasFailure()) return;
       }
