@@ -62,7 +62,6 @@ class ChunkBuffer {
   // move to its start; `got` is how many came.
   bool Append(const PositionalReader& reader, uint64_t from, size_t length, size_t& got);
   std::string_view Bytes() const { return {storage_.get() + begin_, end_ - begin_}; }
-  bool Empty() const { return begin_ == end_; }
   void Drop(size_t count) { begin_ += count; }
   void Clear() { begin_ = end_ = 0; }
 
