@@ -35,16 +35,22 @@ bool CpuRuns(ScanWidth width) {
   return true;
 }
 
-size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call) {
+size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call,
+                        ProtocolIndex& protocols) {
   switch (width) {
     case ScanWidth::k64:
-      return ReadLogLinesAvx512(text, tallies, call);
+      return ReadLogLinesAvx512(text, tallies, call, protocols);
     case ScanWidth::k32:
-      return ReadLogLinesAvx2(text, tallies, call);
+      return ReadLogLinesAvx2(text, tallies, call, protocols);
     case ScanWidth::k16:
       break;
   }
-  return scan16::ReadLines(text, tallies, call);
+  return scan16::ReadLines(text, tallies, call, protocols);
+}
+
+size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call) {
+  ProtocolIndex protocols(tallies);
+  return ReadLogLinesWith(width, text, tallies, call, protocols);
 }
 
 namespace {
@@ -54,10 +60,15 @@ ScanWidth WidestWidth() {
 }
 }  // namespace
 
-size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call) {
+size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols) {
   // Asked once: the CPU does not change while the program runs.
   static const ScanWidth kWidest = WidestWidth();
-  return ReadLogLinesWith(kWidest, text, tallies, call);
+  return ReadLogLinesWith(kWidest, text, tallies, call, protocols);
+}
+
+size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call) {
+  ProtocolIndex protocols(tallies);
+  return ReadLogLines(text, tallies, call, protocols);
 }
 
 }  // namespace baudstat

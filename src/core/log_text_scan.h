@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/protocol_index.h"
 #include "core/transfer_tallies.h"
 
 namespace baudstat {
@@ -17,6 +18,10 @@ namespace baudstat {
 // and where it stands is given; else the text's size. It runs the widest
 // vectors the CPU has.
 size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call);
+// The same, with an index of the protocol names kept by the caller from one
+// run of lines to the next, instead of one made anew for each: it must have
+// been made from `tallies` and have seen every change to their names since.
+size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols);
 
 // The vector widths the scan is written for, so that tests can hold each to
 // the rules on a CPU that has it.
@@ -27,5 +32,7 @@ constexpr size_t ScanWidthBytes(ScanWidth width) {
 bool CpuRuns(ScanWidth width);
 // ReadLogLines with the given width, which the CPU must run.
 size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call);
+size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call,
+                        ProtocolIndex& protocols);
 
 }  // namespace baudstat

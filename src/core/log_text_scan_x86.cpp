@@ -39,8 +39,8 @@ namespace vectors = baudstat::vectors_avx2;
 #include "core/fast_scan_body.inc"
 }  // namespace scan32
 
-size_t ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call) {
-  return scan32::ReadLines(text, tallies, call);
+size_t ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols) {
+  return scan32::ReadLines(text, tallies, call, protocols);
 }
 }  // namespace baudstat
 
@@ -63,8 +63,8 @@ namespace vectors = baudstat::vectors_avx512;
 #include "core/fast_scan_body.inc"
 }  // namespace scan64
 
-size_t ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call) {
-  return scan64::ReadLines(text, tallies, call);
+size_t ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols) {
+  return scan64::ReadLines(text, tallies, call, protocols);
 }
 }  // namespace baudstat
 
@@ -89,11 +89,11 @@ bool CpuHasAvx512() {
 namespace baudstat {
 bool CpuHasAvx2() { return false; }
 bool CpuHasAvx512() { return false; }
-size_t ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call) {
-  return ReadLogLines(text, tallies, call);
+size_t ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols) {
+  return ReadLogLines(text, tallies, call, protocols);
 }
-size_t ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call) {
-  return ReadLogLines(text, tallies, call);
+size_t ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols) {
+  return ReadLogLines(text, tallies, call, protocols);
 }
 }  // namespace baudstat
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/protocol_index.h"
 #include "core/transfer_tallies.h"
 
 namespace baudstat {
@@ -12,8 +13,8 @@ namespace baudstat {
 bool CpuHasAvx2();
 bool CpuHasAvx512();
 // ReadLogLines with AVX2; only where CpuHasAvx2().
-size_t ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call);
+size_t ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols);
 // ReadLogLines with AVX-512; only where CpuHasAvx512().
-size_t ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call);
+size_t ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols);
 
 }  // namespace baudstat

@@ -97,7 +97,7 @@ size_t PieceSummariser::FeedBody(std::string_view data, bool last) {
   if (!summary_.bodyFailed) {
     const ScanRules rules = summary_.audited ? ScanRules(summary_.body, summary_.endCall,
                                                          AuditScan{&summary_.audit, &summary_.endOther, auditRange_})
-                                             : ScanRules(summary_.body, summary_.endCall);
+                                             : ScanRules(summary_.body, summary_.endCall).KeepingIndex(protocols_);
     try {
       // The scan stops at a Ctrl-Z, which ends the text.
       if (rules.Read(data.substr(0, cut)) < cut) {

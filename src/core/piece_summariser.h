@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/piece_summary.h"
+#include "core/protocol_index.h"
 
 namespace baudstat {
 
@@ -42,6 +43,9 @@ class PieceSummariser {
   const DateRange* auditRange_;
   size_t keptPrefix_;
   PieceSummary summary_;
+  // The body's protocol names, kept from chunk to chunk: only its scan
+  // takes them.
+  ProtocolIndex protocols_{summary_.body};
   std::string prefix_;
   bool prefixKept_ = true;
   bool inBody_ = false;

@@ -7,6 +7,7 @@
 #include "core/audit_rules.h"
 #include "core/log_markers.h"
 #include "core/log_text_scan.h"
+#include "core/protocol_index.h"
 
 namespace baudstat {
 
@@ -24,10 +25,22 @@ class ScanRules {
   ScanRules(TransferTallies& tallies, CallState& call, const AuditScan& audit)
       : tallies_(tallies), call_(call), audit_(audit) {}
 
+  // The same rules, with `protocols` kept from one run of lines to the next
+  // for the fixed report's rules: made from the tallies, it must see every
+  // change to their names. The audit finds its slots its own way.
+  ScanRules KeepingIndex(ProtocolIndex& protocols) const {
+    ScanRules rules = *this;
+    rules.protocols_ = &protocols;
+    return rules;
+  }
+
   // Reads whole lines up to the first Ctrl-Z, which ends the text; gives
   // where that stands, or the size of `lines`.
   size_t Read(std::string_view lines) const {
-    if (audit_.audit == nullptr) return ReadLogLines(lines, tallies_, call_);
+    if (audit_.audit == nullptr) {
+      return protocols_ != nullptr ? ReadLogLines(lines, tallies_, call_, *protocols_)
+                                   : ReadLogLines(lines, tallies_, call_);
+    }
     lines = lines.substr(0, lines.find(markers::kEndOfText));
     ReadAuditLines(lines, *audit_.range, AuditState{tallies_, call_, *audit_.audit, *audit_.other});
     return lines.size();
@@ -41,6 +54,7 @@ class ScanRules {
   TransferTallies& tallies_;
   CallState& call_;
   AuditScan audit_;
+  ProtocolIndex* protocols_ = nullptr;
 };
 
 }  // namespace baudstat

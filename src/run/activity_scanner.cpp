@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/protocol_index.h"
 #include "core/runtime_failure.h"
 #include "files/log_line_reader.h"
 
@@ -11,9 +12,13 @@ bool LogExists(FileServices& services, const std::string& fileName) {
   return services.FileCount(fileName) >= 1;
 }
 
-void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& rules, ScanProgress& progress) {
+void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& logRules, ScanProgress& progress) {
   // The scan looks for the Ctrl-Z that ends the text as it reads.
   LogLineReader reader(files, fileNumber, kLogBlockSize, CtrlZ::kCallerEnds);
+  // Only the scan changes the tallies while the log is read: one index of
+  // their protocol names serves every block.
+  ProtocolIndex protocols(logRules.tallies());
+  const ScanRules rules = logRules.KeepingIndex(protocols);
   const int32_t& count = rules.tallies().DownloadsShown;
   int32_t shown = count;
   std::string_view lines;

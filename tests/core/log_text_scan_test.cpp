@@ -9,6 +9,7 @@
 
 #include "files/log_line_reader.h"
 #include "core/log_line_rules.h"
+#include "core/protocol_index.h"
 #include "doubles/memory_file_system.h"
 #include "core/runtime_failure.h"
 #include "files/text_files.h"
@@ -59,14 +60,16 @@ class ScanPathsTest : public ::testing::Test {
   }
 
   // Runs of lines through the scan that reads only the lines that matter,
-  // with vectors of the given width; the scan ends the text at a Ctrl-Z, as
-  // a run reads its logs.
+  // with vectors of the given width; the scan ends the text at a Ctrl-Z, and
+  // one index of the protocol names serves every run, as a run reads its
+  // logs.
   Outcome Fast(const std::string& log, const Outcome& start, size_t blockSize, ScanWidth width) {
     Outcome outcome = start;
     Read(log, blockSize, [&](LogLineReader& reader) {
+      ProtocolIndex protocols(outcome.tallies);
       std::string_view lines;
       while (reader.NextLines(lines)) {
-        if (ReadLogLinesWith(width, lines, outcome.tallies, outcome.call) < lines.size()) break;
+        if (ReadLogLinesWith(width, lines, outcome.tallies, outcome.call, protocols) < lines.size()) break;
       }
     }, outcome, CtrlZ::kCallerEnds);
     return outcome;
