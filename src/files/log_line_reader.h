@@ -11,8 +11,8 @@
 
 namespace baudstat {
 
-// A quarter MiB read at a time stays in the core's own cache while the
-// Ctrl-Z search and the scan go over it.
+// A quarter MiB read at a time stays in the core's own cache while the scan
+// goes over it.
 inline constexpr size_t kLogBlockSize = size_t{256} << 10;
 
 // Who ends the text at its first Ctrl-Z: the reader, which cuts it there;
