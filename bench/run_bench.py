@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times baudstat against `grep -c -F "downloaded from"` and
 `rg -c -F "downloaded from"` over the logs of synthetic boards, in paired
-rounds after a warm-up, and prints the median times, the median ratios
+rounds after a warm-up, each run from a page cache that holds every byte
+of the logs, and prints the median times, the median ratios
 (with the range of the middle half of the rounds' ratios) and baudstat's
 peak resident memory.
 
@@ -335,18 +336,33 @@ def drop_page_cache():
         control.write("3\n")
 
 
-def paired_rounds(programs, rounds, cold):
-    """Each program's Sample in each round, in alternating order: after a
-    warm-up, or each from a cold page cache."""
+def reread(paths, room):
+    """Reads every byte of the files, so that the page cache holds them all:
+    some hosts drop cached pages of files nobody is writing (one dropped
+    a few MB of these boards a minute), and the next program to read them
+    would then time the disk as well."""
+    for path in paths:
+        with open(path, "rb", buffering=0) as log:
+            while log.readinto(room):
+                pass
+
+
+def paired_rounds(programs, rounds, cold, paths):
+    """Each program's Sample in each round, in alternating order: each from a
+    page cache that holds every byte of the logs at `paths`, or each from a
+    cold page cache."""
+    room = bytearray(1 << 20)
     if not cold:
         for program in programs.values():
-            program()  # warm-up: the logs are in the page cache from here on
+            program()  # warm-up: the binaries and the directory in the caches too
     times = {name: [] for name in programs}
     order = list(programs)
     for round_number in range(rounds):
         for name in order if round_number % 2 == 0 else reversed(order):
             if cold:
                 drop_page_cache()
+            else:
+                reread(paths, room)
             times[name].append(programs[name]())
         print("round %d: %s" % (round_number + 1,
                                 ", ".join("%s %.3f s" % (name, times[name][-1].wall) for name in order)), flush=True)
@@ -380,7 +396,7 @@ def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
              100.0 * counts["downloads"] / counts["lines"], counts["lines"] / counts["downloads"]), flush=True)
     with tempfile.TemporaryDirectory(prefix="baudstat-bench-") as scratch:
         programs = contenders(run, binary, node, jobs, directory, logs, scratch)
-        times = paired_rounds(programs, args.rounds, args.cold)
+        times = paired_rounds(programs, args.rounds, args.cold, [os.path.join(directory, p) for p in logs])
         found = {name: search_total(name, scratch) for name in ("grep", "rg", "rg-j1")}
         peaks = {"baudstat": peak_memory(run, [binary, node], directory, scratch)}
         if jobs:
