@@ -111,8 +111,16 @@ bool Evict(const std::string& path) {
   return CachedPages(path) == 0;
 }
 
-bool BecomesCached(const std::string& path) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+// How long a test waits for the disk to bring in what was hinted. A hinted
+// read of a few pages takes milliseconds; a busy host's disk has been seen
+// to stall for most of a minute, and a hint not given is still told apart,
+// at the deadline.
+std::chrono::steady_clock::time_point DiskDeadline() {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(90);
+}
+
+bool BecomesCached(const std::string& path,
+                   std::chrono::steady_clock::time_point deadline = DiskDeadline()) {
   while (CachedPages(path) == 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -176,9 +184,11 @@ TEST_F(HostFileSystemTest, HintsGoOnWhileHintedLogsAreColdAndStopOnceTheyAreCach
   }
   ReadAll(logs[0]);
   // Twelve cold logs hinted one after another: each keeps the hints going.
+  // One deadline for them all, so that a stalled disk delays the test once.
+  const auto deadline = DiskDeadline();
   for (int i = 1; i <= 12; ++i) {
     files.WillRead(logs[i]);
-    EXPECT_TRUE(BecomesCached(logs[i])) << "cold log " << i << " was not hinted";
+    EXPECT_TRUE(BecomesCached(logs[i], deadline)) << "cold log " << i << " was not hinted";
   }
   // Those are cached now: hinting them again gives out, and a cold log
   // after them is left to the read that meets it.
