@@ -338,9 +338,9 @@ def drop_page_cache():
 
 def reread(paths, room):
     """Reads every byte of the files, so that the page cache holds them all:
-    some hosts drop cached pages of files nobody is writing (one dropped
-    a few MB of these boards a minute), and the next program to read them
-    would then time the disk as well."""
+    some hosts page out cached pages that nobody has touched for a while
+    (one dropped a few MB of these boards a minute), and the next program
+    to read them would then time the disk as well."""
     for path in paths:
         with open(path, "rb", buffering=0) as log:
             while log.readinto(room):
