@@ -112,15 +112,14 @@ bool Evict(const std::string& path) {
 }
 
 // How long a test waits for the disk to bring in what was hinted. A hinted
-// read of a few pages takes milliseconds; a busy host's disk has been seen
-// to stall for most of a minute, and a hint not given is still told apart,
-// at the deadline.
+// read of a few pages takes milliseconds, but a busy host's disk may take
+// far longer (one run here waited over a minute). A hint not given still
+// fails the test, at the deadline.
 std::chrono::steady_clock::time_point DiskDeadline() {
   return std::chrono::steady_clock::now() + std::chrono::seconds(90);
 }
 
-bool BecomesCached(const std::string& path,
-                   std::chrono::steady_clock::time_point deadline = DiskDeadline()) {
+bool BecomesCached(const std::string& path, std::chrono::steady_clock::time_point deadline = DiskDeadline()) {
   while (CachedPages(path) == 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
