@@ -383,6 +383,21 @@ def middle_half(values):
     return quartiles[0], quartiles[2]
 
 
+def file_huge_pages_mib():
+    """File data the page cache holds in 2 MiB pages, host-wide, in MiB
+    (FileHugePages in /proc/meminfo); None where the host does not say.
+    A log held so is mapped far faster than in 4 KiB pages, so ripgrep's
+    time on the single log follows it."""
+    try:
+        with open("/proc/meminfo") as meminfo:
+            for line in meminfo:
+                if line.startswith("FileHugePages:"):
+                    return int(line.split()[1]) / 1024
+    except (OSError, ValueError, IndexError):
+        pass
+    return None
+
+
 def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
     directory, counts = log_board(build_dir, kind, args.log_mb)
     node = LOG_BOARDS[kind]["node"]
@@ -396,7 +411,9 @@ def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
              100.0 * counts["downloads"] / counts["lines"], counts["lines"] / counts["downloads"]), flush=True)
     with tempfile.TemporaryDirectory(prefix="baudstat-bench-") as scratch:
         programs = contenders(run, binary, node, jobs, directory, logs, scratch)
+        huge_before = file_huge_pages_mib()
         times = paired_rounds(programs, args.rounds, args.cold, [os.path.join(directory, p) for p in logs])
+        huge_after = file_huge_pages_mib()
         found = {name: search_total(name, scratch) for name in ("grep", "rg", "rg-j1")}
         peaks = {"baudstat": peak_memory(run, [binary, node], directory, scratch)}
         if jobs:
@@ -419,6 +436,9 @@ def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
         ratios = round_ratios(times, numerator, denominator, field)
         print("  %-40s %.2f  (%.2f to %.2f)" % ((label, statistics.median(ratios)) + middle_half(ratios)))
     print("peak resident memory: %s" % ", ".join("%s %.1f MiB" % (name, kib / 1024) for name, kib in peaks.items()))
+    if huge_before is not None and huge_after is not None:
+        print("file data in 2 MiB pages of the page cache (all files): %.0f MiB before the rounds, %.0f MiB after"
+              % (huge_before, huge_after))
 
 
 def bench_files_board(args, binary, run, mode):
