@@ -36,6 +36,18 @@ class PositionalReader {
   virtual HostError ReadAt(uint64_t offset, char* buffer, size_t wanted, size_t& got) const = 0;
 };
 
+// The bytes of a whole file, looked at where the host holds them instead of
+// being copied out, for as long as the view is held. A file that shrinks
+// while it is viewed, or whose bytes the disk cannot give, leaves zeros in
+// the view where they were missing, and the view damaged: what was read
+// from it is then not the file, and the file is to be read anew.
+class FileView {
+ public:
+  virtual ~FileView() = default;
+  virtual std::string_view Bytes() const = 0;
+  virtual bool Damaged() const = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -69,6 +81,13 @@ class FileSystem {
   virtual HostError Close(int handle) = 0;
   // A positional reader of a file open for reading.
   virtual HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) = 0;
+  // A view of a file open for reading, from its start, when it holds at
+  // least `minimumSize` bytes and the host can give one; none otherwise, and
+  // the file is read instead. An error only says why there is none.
+  virtual HostError MapRead(int /*handle*/, uint64_t /*minimumSize*/, std::shared_ptr<const FileView>& view) {
+    view = nullptr;
+    return 0;
+  }
   // Makes room for `count` open files at once before threads start: where
   // the host grows its table of open files later, with threads running, it
   // waits on all of them. Nothing where there is no such table.

@@ -1,5 +1,6 @@
 #include "files/log_line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/log_markers.h"
@@ -12,14 +13,17 @@ using markers::kEndOfText;
 }  // namespace
 
 LogLineReader::LogLineReader(TextFiles& files, int fileNumber, size_t blockSize, CtrlZ ctrlZ)
-    : files_(files), fileNumber_(fileNumber), blockSize_(blockSize == 0 ? 1 : blockSize), ctrlZ_(ctrlZ) {
+    : files_(&files), fileNumber_(fileNumber), blockSize_(blockSize == 0 ? 1 : blockSize), ctrlZ_(ctrlZ) {
   Resize(blockSize_);
 }
+
+LogLineReader::LogLineReader(std::string_view text, size_t blockSize, CtrlZ ctrlZ)
+    : files_(nullptr), whole_(text), blockSize_(blockSize == 0 ? 1 : blockSize), ctrlZ_(ctrlZ), text_(text.data()) {}
 
 void LogLineReader::DropLf() {
   // The LF of a CR LF may come in the next block: wait for it to decide.
   if (!dropLf_ || begin_ == end_) return;
-  if (buffer_[begin_] == '\n') ++begin_;
+  if (text_[begin_] == '\n') ++begin_;
   if (searched_ < begin_) searched_ = begin_;
   dropLf_ = false;
 }
@@ -27,7 +31,7 @@ void LogLineReader::DropLf() {
 bool LogLineReader::Next(std::string_view& line) {
   while (!ended_) {
     DropLf();
-    const std::string_view text(buffer_.get(), end_);
+    const std::string_view text(text_, end_);
     const size_t pos = LineEndOf(text, searched_);
     if (pos < end_) {
       line = text.substr(begin_, pos - begin_);
@@ -45,11 +49,11 @@ bool LogLineReader::NextLines(std::string_view& lines) {
   while (!ended_) {
     DropLf();
     // The run ends with the last line end read so far.
-    const size_t last = LineStartOf(std::string_view(buffer_.get(), end_), searched_, end_);
+    const size_t last = LineStartOf(std::string_view(text_, end_), searched_, end_);
     if (last > searched_) {
-      lines = std::string_view(buffer_.get() + begin_, last - begin_);
+      lines = std::string_view(text_ + begin_, last - begin_);
       begin_ = searched_ = last;
-      dropLf_ = buffer_[last - 1] == '\r';
+      dropLf_ = text_[last - 1] == '\r';
       return true;
     }
     searched_ = end_;
@@ -62,21 +66,36 @@ bool LogLineReader::TakeRest(std::string_view& text) {
   ended_ = true;
   if (begin_ == end_) return false;
   // A last line without a line end is a line all the same.
-  text = std::string_view(buffer_.get() + begin_, end_ - begin_);
+  text = std::string_view(text_ + begin_, end_ - begin_);
   begin_ = end_;
   return true;
 }
 
-bool LogLineReader::Refill() {
-  if (textEnded_) return false;
-  if (ctrlZ_ == CtrlZ::kCallerEnds) {
-    // What is left is a line still running; the text ends in it at a Ctrl-Z.
-    if (const void* stop = std::memchr(buffer_.get() + begin_, kEndOfText, end_ - begin_); stop != nullptr) {
-      end_ = static_cast<size_t>(static_cast<const char*>(stop) - buffer_.get());
-      textEnded_ = true;
-      return false;
-    }
+bool LogLineReader::EndsInRunningLine() {
+  if (ctrlZ_ != CtrlZ::kCallerEnds) return false;
+  // What is left is a line still running; the text ends in it at a Ctrl-Z.
+  const void* stop = std::memchr(text_ + begin_, kEndOfText, end_ - begin_);
+  if (stop == nullptr) return false;
+  end_ = static_cast<size_t>(static_cast<const char*>(stop) - text_);
+  textEnded_ = true;
+  return true;
+}
+
+bool LogLineReader::Uncover() {
+  size_t got = std::min(blockSize_, whole_.size() - end_);
+  if (got == 0) textEnded_ = true;
+  if (const void* stop = ctrlZ_ == CtrlZ::kReaderEnds ? std::memchr(text_ + end_, kEndOfText, got) : nullptr;
+      stop != nullptr) {
+    got = static_cast<size_t>(static_cast<const char*>(stop) - (text_ + end_));
+    textEnded_ = true;
   }
+  end_ += got;
+  return got > 0;
+}
+
+bool LogLineReader::Refill() {
+  if (textEnded_ || EndsInRunningLine()) return false;
+  if (files_ == nullptr) return Uncover();
   const size_t kept = end_ - begin_;
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
@@ -92,7 +111,7 @@ bool LogLineReader::Refill() {
     Resize(blockSize_);
   }
   char* room = buffer_.get() + end_;
-  size_t got = files_.ReadBlock(fileNumber_, room, capacity_ - end_);
+  size_t got = files_->ReadBlock(fileNumber_, room, capacity_ - end_);
   if (got == 0) textEnded_ = true;
   // Nothing after a Ctrl-Z is text: the block is cut there, once.
   if (const void* stop = ctrlZ_ == CtrlZ::kReaderEnds ? std::memchr(room, kEndOfText, got) : nullptr;
@@ -108,6 +127,7 @@ void LogLineReader::Resize(size_t capacity) {
   std::unique_ptr<char[]> room(new char[capacity]);
   if (end_ > 0) std::memcpy(room.get(), buffer_.get(), end_);
   buffer_ = std::move(room);
+  text_ = buffer_.get();
   capacity_ = capacity;
 }
 

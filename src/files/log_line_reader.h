@@ -25,6 +25,9 @@ class LogLineReader {
  public:
   LogLineReader(TextFiles& files, int fileNumber, size_t blockSize = kLogBlockSize,
                 CtrlZ ctrlZ = CtrlZ::kReaderEnds);
+  // The lines of a text held whole where it lies (a file's view), handed
+  // out a block at a time as if they were read, without being copied.
+  explicit LogLineReader(std::string_view text, size_t blockSize = kLogBlockSize, CtrlZ ctrlZ = CtrlZ::kReaderEnds);
 
   // The next line without its line end; false at the end of the text.
   bool Next(std::string_view& line);
@@ -40,15 +43,22 @@ class LogLineReader {
   void DropLf();
   // Reads more of the text behind what is left; false when no more comes.
   bool Refill();
+  // Whether a Ctrl-Z in the line still running ends the text, for a caller
+  // that ends it: the text is then cut there.
+  bool EndsInRunningLine();
+  // The next block of a text held whole; false when no more comes.
+  bool Uncover();
   void Resize(size_t capacity);
   // What is left once no more text comes: the last line, if not empty.
   bool TakeRest(std::string_view& text);
 
-  TextFiles& files_;
-  int fileNumber_;
+  TextFiles* files_;  // none for a text held whole
+  int fileNumber_ = 0;
+  std::string_view whole_;  // the text held whole
   size_t blockSize_;
   CtrlZ ctrlZ_;
   std::unique_ptr<char[]> buffer_;
+  const char* text_ = nullptr;  // the buffer's bytes, or the whole text's
   size_t capacity_ = 0;
   size_t begin_ = 0;        // start of the unread text
   size_t end_ = 0;          // end of the text read so far

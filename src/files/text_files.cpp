@@ -113,6 +113,14 @@ std::shared_ptr<const PositionalReader> TextFiles::PositionalReaderFor(int fileN
   return reader;
 }
 
+std::shared_ptr<const FileView> TextFiles::ViewOf(int fileNumber, uint64_t minimumSize) {
+  OpenFile& file = Lookup(fileNumber);
+  if (file.writing) throw RuntimeFailure(kBadFileMode);
+  std::shared_ptr<const FileView> view;
+  if (files_.MapRead(file.handle, minimumSize, view) != 0) return nullptr;
+  return view;
+}
+
 void TextFiles::Write(int fileNumber, std::string_view bytes) {
   OpenFile& file = Lookup(fileNumber);
   if (!file.writing) throw RuntimeFailure(kBadFileMode);

@@ -9,6 +9,7 @@
 // whenever its writing fails, whoever reads the old name finds the old file
 // whole.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ class TextFiles {
   // several threads; none when the host cannot give one, and the file is
   // then read in sequence.
   std::shared_ptr<const PositionalReader> PositionalReaderFor(int fileNumber);
+  // A view of an input file not yet read, from its start, when it holds at
+  // least `minimumSize` bytes and the host can give one; none otherwise, and
+  // the file is read as ever.
+  std::shared_ptr<const FileView> ViewOf(int fileNumber, uint64_t minimumSize);
   // Room for `count` files open at once, made before the threads that
   // read them start.
   void ReserveOpenFiles(size_t count) { files_.ReserveOpenFiles(count); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/cold_cache_watch.h"
+#include "host/mapped_file_view.h"
 #include "host/terminal_signals.h"
 
 namespace baudstat {
@@ -380,6 +381,19 @@ HostError HostFileSystem::MakePositionalReader(int handle, std::shared_ptr<const
   if (own < 0) return errno;
   reader = std::make_shared<HostPositionalReader>(own, static_cast<uint64_t>(facts.st_size), cold_);
   return 0;
+}
+
+HostError HostFileSystem::MapRead(int handle, uint64_t minimumSize, std::shared_ptr<const FileView>& view) {
+  view = nullptr;
+  const int fd = Descriptor(handle);
+  if (fd < 0) return EBADF;
+  struct stat facts {};
+  if (::fstat(fd, &facts) != 0) return errno;
+  const auto size = static_cast<uint64_t>(facts.st_size);
+  if (size == 0 || size < minimumSize) return 0;
+  int error = 0;
+  view = MapFileView(fd, size, ViewWhen::kInLargePages, error);
+  return error;
 }
 
 }  // namespace baudstat

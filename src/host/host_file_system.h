@@ -37,6 +37,8 @@ class HostFileSystem : public FileSystem {
   HostError Sync(int handle) override;
   HostError Close(int handle) override;
   HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
+  // A mapping of the file, guarded against its shrinking meanwhile.
+  HostError MapRead(int handle, uint64_t minimumSize, std::shared_ptr<const FileView>& view) override;
   void ReserveOpenFiles(size_t count) override;
   void WillRead(const std::string& path) override;
   void WillRead(int handle) override;

@@ -1,5 +1,6 @@
 #include "run/activity_scanner.h"
 
+#include <memory>
 #include <string_view>
 
 #include "core/protocol_index.h"
@@ -12,9 +13,8 @@ bool LogExists(FileServices& services, const std::string& fileName) {
   return services.FileCount(fileName) >= 1;
 }
 
-void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& logRules, ScanProgress& progress) {
-  // The scan looks for the Ctrl-Z that ends the text as it reads.
-  LogLineReader reader(files, fileNumber, kLogBlockSize, CtrlZ::kCallerEnds);
+namespace {
+void ReadLines(LogLineReader& reader, const ScanRules& logRules, ScanProgress& progress) {
   // Only the scan changes the tallies while the log is read: one index of
   // their protocol names serves every block.
   ProtocolIndex protocols(logRules.tallies());
@@ -44,8 +44,38 @@ void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& logRules, Sc
   }
 }
 
+// True when the log was read from a view of its file; false when it is to
+// be read from the file, the tallies being as they were before it.
+bool ReadInPlace(TextFiles& files, int fileNumber, const ScanRules& rules, ScanProgress& progress,
+                 const InPlaceReading* inPlace) {
+  if (inPlace == nullptr) return false;
+  const std::shared_ptr<const FileView> view = files.ViewOf(fileNumber, inPlace->minimumSize);
+  if (view == nullptr) return false;
+  if (ReadLogView(*view, rules, progress)) return true;
+  inPlace->restart();
+  return false;
+}
+}  // namespace
+
+void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& rules, ScanProgress& progress) {
+  // The scan looks for the Ctrl-Z that ends the text as it reads.
+  LogLineReader reader(files, fileNumber, kLogBlockSize, CtrlZ::kCallerEnds);
+  ReadLines(reader, rules, progress);
+}
+
+bool ReadLogView(const FileView& view, const ScanRules& rules, ScanProgress& progress) {
+  LogLineReader reader(view.Bytes(), kLogBlockSize, CtrlZ::kCallerEnds);
+  try {
+    ReadLines(reader, rules, progress);
+  } catch (const RuntimeFailure&) {
+    // A failure met in zeros is none of the log's.
+    if (!view.Damaged()) throw;
+  }
+  return !view.Damaged();
+}
+
 bool ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, const ScanRules& rules,
-                     ScanProgress& progress) {
+                     ScanProgress& progress, const InPlaceReading* inPlace) {
   TransferTallies& tallies = rules.tallies();
   progress.Looking(log.node);
   if (!LogExists(services, log.fileName)) return false;
@@ -53,7 +83,7 @@ bool ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& fi
 
   const int fileNumber = files.OpenInput(log.fileName);
   progress.Reading(log.node);
-  ReadLogText(files, fileNumber, rules, progress);
+  if (!ReadInPlace(files, fileNumber, rules, progress, inPlace)) ReadLogText(files, fileNumber, rules, progress);
   tallies.LogsRead = ToInt16(tallies.LogsRead + 1);
   files.Close(fileNumber);
   progress.Read(log.node, tallies.DownloadsShown);

@@ -1,6 +1,7 @@
 #pragma once
 // Reading one node's activity log into the run's tallies, in sequence.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/scan_rules.h"
@@ -20,10 +21,22 @@ bool LogExists(FileServices& services, const std::string& fileName);
 
 // Reads an open log from where its file stands to the end of its text.
 void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& rules, ScanProgress& progress);
+// Reads a log's text from a view of its file; false when the view turned
+// out damaged, and what was read is not the log.
+bool ReadLogView(const FileView& view, const ScanRules& rules, ScanProgress& progress);
+
+// Which logs are read where the host holds them, without being copied:
+// those of at least `minimumSize` bytes. `restart` takes the tallies and the
+// call state back to where the log began, for a view found damaged; the log
+// is then read from its file.
+struct InPlaceReading {
+  uint64_t minimumSize = 0;
+  std::function<void()> restart;
+};
 
 // Reads the log if it exists; the call state runs on into the next log.
 // True when it was read.
 bool ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, const ScanRules& rules,
-                     ScanProgress& progress);
+                     ScanProgress& progress, const InPlaceReading* inPlace = nullptr);
 
 }  // namespace baudstat

@@ -25,6 +25,12 @@ size_t MostOutstanding(unsigned jobs) { return 16 * size_t{std::min(jobs, kMostJ
 // Pieces handed out before the workers start: two for each, so that each
 // finds one as it comes up, and another after it.
 size_t FirstPieces(unsigned jobs) { return 2 * size_t{std::min(jobs, kMostJobs)}; }
+// Threads at the most for which logs are viewed rather than read: the copy
+// a view saves is shared out among the threads, while its faults and its
+// unmapping are not. On a log of 1 GB in 2 MiB pages, views took 0.81 of
+// the reads' time on one thread, 0.94 on four, 1.05 on eight.
+constexpr unsigned kMostJobsViewing = 4;
+constexpr uint64_t kNoViews = UINT64_MAX;
 // Logs told to the host ahead of the one read on a single thread, so that
 // on a cold page cache the disk brings them in while earlier ones are read.
 // The one about to be read gains nothing: the host reads ahead in it anyway.
@@ -87,6 +93,7 @@ struct ReadyLog {
   std::exception_ptr openFailure;
   int fileNumber = 0;
   std::shared_ptr<const PositionalReader> reader;
+  std::shared_ptr<const FileView> view;  // for the pieces to be read in, when there is one
   std::vector<std::shared_ptr<PieceJob>> pieces;
   uint64_t nextRegion = 0;
   size_t folded = 0;   // pieces the fold is done with
@@ -104,6 +111,7 @@ class ParallelScan {
         workers_(std::min(settings.jobs, kMostJobs) - 1, PieceCut{settings.pieceSize, settings.chunkSize},
                  settings.patience, MostOutstanding(settings.jobs) + 1),
         pieceSize_(settings.pieceSize),
+        viewFrom_(settings.jobs <= kMostJobsViewing ? settings.viewFrom : kNoViews),
         maxOutstanding_(MostOutstanding(settings.jobs)),
         firstPieces_(FirstPieces(settings.jobs)),
         maxLogsAhead_(std::min<size_t>(8 * std::min(settings.jobs, kMostJobs) + 2, kMostLogsAhead)),
@@ -192,13 +200,17 @@ class ParallelScan {
     // than handed to a worker and waited for.
     if (ready.reader != nullptr && ready.reader->Size() < pieceSize_ / 8) ready.reader = nullptr;
     ready.cut = ready.reader == nullptr || ready.reader->Size() == 0;
+    if (!ready.cut) ready.view = files_.ViewOf(ready.fileNumber, viewFrom_);
+    // The pieces are cut to the reader's size: a view of another (the file
+    // grew between the two) is not used.
+    if (ready.view != nullptr && ready.view->Bytes().size() != ready.reader->Size()) ready.view = nullptr;
     return ready;
   }
 
   void SubmitPiece(ReadyLog& log) {
     auto job = std::make_shared<PieceJob>();
     job->region = {log.reader, log.nextRegion, log.nextRegion + pieceSize_,
-                   target_.audit == nullptr ? nullptr : &target_.audit->range};
+                   target_.audit == nullptr ? nullptr : &target_.audit->range, log.view};
     log.nextRegion = job->region.end;
     log.cut = log.nextRegion >= log.reader->Size();
     log.pieces.push_back(job);
@@ -290,6 +302,7 @@ class ParallelScan {
   const ScanTarget& target_;
   PieceWorkers workers_;
   size_t pieceSize_;
+  uint64_t viewFrom_;
   size_t maxOutstanding_;
   size_t firstPieces_;
   size_t maxLogsAhead_;
@@ -311,7 +324,8 @@ void ScanLogs(const std::vector<LogToScan>& logs, const ScanSettings& settings, 
       for (; hinted < std::min(logs.size(), index + 1 + kLogsHinted); ++hinted) files.WillRead(logs[hinted].fileName);
       const LogToScan& log = logs[index];
       NodeRecorder nodeRecorder(target);
-      if (ScanActivityLog(log, services, files, nodeRecorder.Rules(), progress)) nodeRecorder.Read(log);
+      const InPlaceReading inPlace{settings.viewFrom, [&nodeRecorder] { nodeRecorder.Restart(); }};
+      if (ScanActivityLog(log, services, files, nodeRecorder.Rules(), progress, &inPlace)) nodeRecorder.Read(log);
     }
     return;
   }

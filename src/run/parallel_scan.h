@@ -25,11 +25,17 @@ inline constexpr size_t kChunkSize = size_t{64} << 10;
 // itself: about twice what a piece of kPieceSize takes on a busy core.
 inline constexpr std::chrono::microseconds kPiecePatience{500};
 
+// Logs of at least this size are scanned where the host holds them instead
+// of being read: a large log is then never copied. For the logs of a few
+// MiB that most boards keep, a mapping costs as much as the copy it saves.
+inline constexpr uint64_t kViewedLogSize = uint64_t{64} << 20;
+
 struct ScanSettings {
   unsigned jobs = 1;  // 1: the plain scan in sequence
   size_t pieceSize = kPieceSize;
   size_t chunkSize = kChunkSize;  // how much of a piece a worker reads at a time
   std::chrono::microseconds patience = kPiecePatience;
+  uint64_t viewFrom = kViewedLogSize;
 };
 
 struct ScanTarget {

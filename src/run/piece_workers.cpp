@@ -78,8 +78,51 @@ bool ChunkBuffer::Append(const PositionalReader& reader, uint64_t from, size_t l
   return true;
 }
 
+namespace {
+// The summary of a piece from a view of its file, fed a chunk at a time
+// where the bytes lie; its lines are cut as SummariseJob cuts them. A view
+// found damaged afterwards leaves the piece to the read in sequence.
+void SummariseView(PieceJob& job, const PieceCut& cut, const FileView& view) {
+  const PieceRegion& region = job.region;
+  const std::string_view bytes = view.Bytes();
+  const size_t regionEnd = static_cast<size_t>(std::min<uint64_t>(region.end, bytes.size()));
+  size_t start = 0;
+  if (region.start > 0) {
+    const size_t from = static_cast<size_t>(std::min<uint64_t>(region.start - 1, regionEnd));
+    const size_t lineEnd = LineEndOf(bytes.substr(0, regionEnd), from);
+    start = lineEnd < regionEnd ? lineEnd + 1 : regionEnd;
+  }
+  job.textStart = start;
+  if (start >= regionEnd) return;
+  const size_t lastEnd = LineEndOf(bytes, regionEnd - 1);
+  const size_t end = lastEnd < bytes.size() ? lastEnd + 1 : bytes.size();
+  PieceSummariser summariser(region.auditRange, kKeptPrefix);
+  for (size_t at = start; at < end && !summariser.EndsText();) {
+    // Each chunk ends at a line end, so that the summariser holds no line
+    // back: a line longer than a chunk goes whole.
+    size_t next = std::min(end, at + cut.chunkSize);
+    if (next < end) {
+      const size_t lineStart = LineStartOf(bytes, at, next);
+      next = lineStart > at ? lineStart : std::min(end, LineEndOf(bytes, next) + 1);
+    }
+    summariser.Feed(bytes.substr(at, next - at), next == end);
+    at = next;
+  }
+  job.endsText = summariser.EndsText();
+  job.summary = summariser.summary();
+  job.prefixKept = summariser.PrefixKept();
+  if (job.prefixKept) job.prefix = summariser.prefix();
+  // What zeros in place of the file's bytes gave is no summary of it.
+  job.readFailed = view.Damaged();
+}
+}  // namespace
+
 void SummariseJob(PieceJob& job, const PieceCut& cut, ChunkBuffer& buffer) {
   const PieceRegion& region = job.region;
+  if (region.view != nullptr) {
+    SummariseView(job, cut, *region.view);
+    return;
+  }
   const PositionalReader& reader = *region.reader;
   const uint64_t size = reader.Size();
   const uint64_t regionEnd = std::min(region.end, size);

@@ -24,6 +24,7 @@ struct PieceRegion {
   uint64_t start = 0;
   uint64_t end = 0;
   const DateRange* auditRange = nullptr;  // read with the audit when given
+  std::shared_ptr<const FileView> view;   // the file's bytes where they lie, read instead when given
 };
 
 struct PieceJob {

@@ -201,4 +201,10 @@ HostError FaultyFileSystem::MakePositionalReader(int handle, std::shared_ptr<con
   return 0;
 }
 
+HostError FaultyFileSystem::MapRead(int handle, uint64_t minimumSize, std::shared_ptr<const FileView>& view) {
+  view = nullptr;
+  if (Match(FaultyOperation::kRead, NameOf(handle)) != nullptr) return 0;
+  return inner_.MapRead(handle, minimumSize, view);
+}
+
 }  // namespace baudstat

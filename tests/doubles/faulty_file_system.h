@@ -67,6 +67,8 @@ class FaultyFileSystem : public FileSystem {
   HostError Sync(int handle) override;
   HostError Close(int handle) override;
   HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
+  // A file with a read fault has no view: its reads meet the fault.
+  HostError MapRead(int handle, uint64_t minimumSize, std::shared_ptr<const FileView>& view) override;
   HostError Rename(const std::string& from, const std::string& to) override;
   HostError RemoveFile(const std::string& path) override;
   // A hint is no operation that can fail: it goes on to the inner files.

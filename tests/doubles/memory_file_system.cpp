@@ -253,4 +253,19 @@ HostError MemoryFileSystem::MakePositionalReader(int handle, std::shared_ptr<con
   return 0;
 }
 
+MemoryFileView::MemoryFileView(std::string contents, bool damaged) : contents_(std::move(contents)), damaged_(damaged) {
+  if (damaged_) std::fill(contents_.begin() + static_cast<std::ptrdiff_t>(contents_.size() / 2), contents_.end(), '\0');
+}
+
+HostError MemoryFileSystem::MapRead(int handle, uint64_t minimumSize, std::shared_ptr<const FileView>& view) {
+  view = nullptr;
+  OpenNode* open = nullptr;
+  if (const HostError error = OpenAs(handle, false, open); error != 0) return error;
+  const std::string& contents = nodes_.at(open->path).contents;
+  if (views_ == Views::kNone || contents.empty() || contents.size() < minimumSize) return 0;
+  view = std::make_shared<MemoryFileView>(contents, views_ == Views::kDamaged);
+  ++viewsMade_;
+  return 0;
+}
+
 }  // namespace baudstat

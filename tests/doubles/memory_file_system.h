@@ -27,6 +27,20 @@ class MemoryPositionalReader : public PositionalReader {
   std::string contents_;
 };
 
+// A view of a text held in memory, as the host's views of mapped files
+// are; a damaged one reads as zeros from its middle on, as a view of a file
+// cut short does.
+class MemoryFileView : public FileView {
+ public:
+  MemoryFileView(std::string contents, bool damaged);
+  std::string_view Bytes() const override { return contents_; }
+  bool Damaged() const override { return damaged_; }
+
+ private:
+  std::string contents_;
+  bool damaged_;
+};
+
 class MemoryFileSystem : public FileSystem {
  public:
   MemoryFileSystem();
@@ -57,6 +71,13 @@ class MemoryFileSystem : public FileSystem {
   HostError Sync(int handle) override;
   HostError Close(int handle) override;
   HostError MakePositionalReader(int handle, std::shared_ptr<const PositionalReader>& reader) override;
+  // Views only when they are given (the host's views are its own); each
+  // is of a copy of the file's contents.
+  HostError MapRead(int handle, uint64_t minimumSize, std::shared_ptr<const FileView>& view) override;
+  enum class Views { kNone, kWhole, kDamaged };
+  void GiveViews(Views views) { views_ = views; }
+  // How many views were made.
+  int ViewCount() const { return viewsMade_; }
   HostError Rename(const std::string& from, const std::string& to) override;
   HostError RemoveFile(const std::string& path) override;
 
@@ -103,6 +124,8 @@ class MemoryFileSystem : public FileSystem {
   int nextTemporary_ = 1;
   int syncs_ = 0;
   std::vector<ReadAccess> reads_;
+  Views views_ = Views::kNone;
+  int viewsMade_ = 0;
 };
 
 }  // namespace baudstat

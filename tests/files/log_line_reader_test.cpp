@@ -108,5 +108,55 @@ TEST_F(LogLineReaderTest, LeftToTheCallerACtrlZEndsOnlyARunningLine) {
   EXPECT_LE(largestRoom, 2 * blockSize);
 }
 
+// The lines, one by one, and the runs of lines the reader hands out.
+Lines EachLine(LogLineReader& reader) {
+  Lines lines;
+  for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+  return lines;
+}
+// The runs' bytes, each LF after a CR left out: where the runs are cut
+// follows the room the reader has, and so does whether the LF of a CR LF
+// is handed out (an empty line, which no reader of lines counts).
+std::string AllRuns(LogLineReader& reader) {
+  std::string runs;
+  for (std::string_view lines; reader.NextLines(lines);) {
+    for (const char c : lines) {
+      if (!(c == '\n' && !runs.empty() && runs.back() == '\r')) runs += c;
+    }
+  }
+  return runs;
+}
+
+// A text held whole (a file's view) is cut as its file is, block by block,
+// at every block size and whoever ends the text at a Ctrl-Z.
+TEST_F(LogLineReaderTest, ATextHeldWholeGivesWhatItsFileGives) {
+  const std::vector<std::string> texts = {
+      "", "a\r\nb", "a\r\nb\r\n", "a\rb\r\n\n\r", "first\r\nsecond\nthird\rfourth\r\n\r\nsixth\n\rlast",
+      "a\x1a" "b\r\nc\r\nd\x1a" + std::string(300, 'x') + "\r\ne\r\n", "a\r\n\x1a", "\x1a", "a\r\x1a\n",
+      "short\r\n" + std::string(500, 'y') + "\r\nend"};
+  for (const std::string& text : texts) {
+    for (const size_t blockSize : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, kLogBlockSize}) {
+      for (const CtrlZ ctrlZ : {CtrlZ::kReaderEnds, CtrlZ::kCallerEnds}) {
+        fs.AddFile("/LOG", text);
+        const int fileNumber = files.OpenInput("LOG");
+        LogLineReader fromFile(files, fileNumber, blockSize, ctrlZ);
+        const Lines fileLines = EachLine(fromFile);
+        files.Close(fileNumber);
+        const int again = files.OpenInput("LOG");
+        LogLineReader runsFromFile(files, again, blockSize, ctrlZ);
+        const std::string fileRuns = AllRuns(runsFromFile);
+        files.Close(again);
+        LogLineReader whole(text, blockSize, ctrlZ);
+        LogLineReader runsWhole(text, blockSize, ctrlZ);
+        const std::string where = "block size " + std::to_string(blockSize) + ", text of " +
+                                  std::to_string(text.size()) + ", caller ends: " +
+                                  std::to_string(ctrlZ == CtrlZ::kCallerEnds);
+        EXPECT_EQ(EachLine(whole), fileLines) << where;
+        EXPECT_EQ(AllRuns(runsWhole), fileRuns) << where;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace baudstat

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -47,10 +48,13 @@ struct RunResult {
   std::string diagnostic;
   TransferTallies tallies;
   int openFiles = 0;
+  int views = 0;  // views of logs made
 };
 
-RunResult RunBoard(const Board& board, const ScanSettings& settings) {
+RunResult RunBoard(const Board& board, const ScanSettings& settings,
+                   MemoryFileSystem::Views views = MemoryFileSystem::Views::kNone) {
   MemoryPlatform mp;
+  mp.files.GiveViews(views);
   mp.files.SetCurrentDirectory("/bbs");
   mp.files.AddFile("/bbs/MAKEWILD.DAT", MakeConfig(ConfigImage{}));
   for (const auto& [name, bytes] : board.logs) mp.files.AddFile("/bbs/" + name, bytes);
@@ -72,6 +76,7 @@ RunResult RunBoard(const Board& board, const ScanSettings& settings) {
   result.diagnostic = program.console.failure.diagnostic;
   result.tallies = program.record.tallies;
   result.openFiles = mp.platform.textFiles.OpenCount();
+  result.views = mp.files.ViewCount();
   return result;
 }
 
@@ -86,6 +91,26 @@ void ExpectSameRun(const RunResult& want, const RunResult& got, const std::strin
   EXPECT_EQ(want.tallies.DownloadsShown, got.tallies.DownloadsShown) << where;
   EXPECT_EQ(want.tallies.LogsRead, got.tallies.LogsRead) << where;
   EXPECT_EQ(got.openFiles, 0) << where;
+}
+
+// Every log viewed instead of read, in sequence and on 3 threads; and with
+// every view found damaged, as a log cut short while it is viewed leaves
+// it, so that each log is read anew from its file.
+void ExpectViewsMatchSequence(const Board& board, const std::string& name, const RunResult& want) {
+  const bool anyLog =
+      std::any_of(board.logs.begin(), board.logs.end(), [](const auto& log) { return !log.second.empty(); });
+  for (const auto views : {MemoryFileSystem::Views::kWhole, MemoryFileSystem::Views::kDamaged}) {
+    const std::string how = views == MemoryFileSystem::Views::kWhole ? "viewed" : "viewed, every view damaged";
+    const RunResult inSequence = RunBoard(board, ScanSettings{1, kPieceSize, kChunkSize, kPiecePatience, 0}, views);
+    ExpectSameRun(want, inSequence, name + ", " + how + ", in sequence");
+    for (const size_t piece : {size_t{17}, size_t{4096}}) {
+      const RunResult threaded = RunBoard(board, ScanSettings{3, piece, 7, kPiecePatience, 0}, views);
+      ExpectSameRun(want, threaded, name + ", " + how + ", 3 threads, pieces of " + std::to_string(piece));
+    }
+    if (anyLog && want.status == 0) {
+      EXPECT_GT(inSequence.views, 0) << name << ": no log was viewed";
+    }
+  }
 }
 
 // Each board is run in sequence, then on 3 and 15 threads at piece sizes
@@ -111,6 +136,7 @@ void ExpectParallelMatchesSequence(const Board& board, const std::string& name) 
     ExpectSameRun(want, RunBoard(board, ScanSettings{3, piece, 100, std::chrono::microseconds{0}}),
                   name + ", 3 threads, pieces of " + std::to_string(piece) + ", the fold waiting for none");
   }
+  ExpectViewsMatchSequence(board, name, want);
 }
 
 struct ShapeCase {
