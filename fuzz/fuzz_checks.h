@@ -121,8 +121,10 @@ struct BoardRun {
 };
 
 // Runs the program to its end on the board, its logs scanned as `settings`
-// says (in sequence unless told otherwise).
-inline std::string RunBoard(BoardRun& run, const FuzzBoard& board, const ScanSettings& settings = {}) {
+// says (in sequence unless told otherwise) and viewed as `views` says.
+inline std::string RunBoard(BoardRun& run, const FuzzBoard& board, const ScanSettings& settings = {},
+                            MemoryFileSystem::Views views = MemoryFileSystem::Views::kNone) {
+  run.mp.files.GiveViews(views);
   run.mp.files.SetCurrentDirectory("/bbs");
   run.mp.files.AddFile("/bbs/MAKEWILD.DAT", board.config);
   for (const auto& [name, bytes] : board.logs) run.mp.files.AddFile("/bbs/" + name, bytes);
@@ -328,13 +330,18 @@ inline std::string CompareWithReference(const BoardRun& run, const ReferenceScan
   return CheckReport(run, true);
 }
 
-inline std::string CompareScan(const FuzzBoard& board, const ScanSettings& settings, const RunOutcome& want) {
+inline std::string CompareScan(const FuzzBoard& board, const ScanSettings& settings, const RunOutcome& want,
+                               MemoryFileSystem::Views views = MemoryFileSystem::Views::kNone) {
   BoardRun run;
-  std::string problem = RunBoard(run, board, settings);
+  std::string problem = RunBoard(run, board, settings, views);
   if (problem.empty()) problem = CompareOutcomes(OutcomeOf(run), want);
   if (problem.empty()) return {};
+  const char* viewed = views == MemoryFileSystem::Views::kNone    ? ""
+                       : views == MemoryFileSystem::Views::kWhole ? ", viewed"
+                                                                  : ", viewed and every view damaged";
   return problem + " (" + std::to_string(settings.jobs) + " threads, pieces of " + std::to_string(settings.pieceSize) +
-         " bytes read " + std::to_string(settings.chunkSize) + " at a time, command line " + board.commandLine + ")";
+         " bytes read " + std::to_string(settings.chunkSize) + " at a time, command line " + board.commandLine +
+         viewed + ")";
 }
 
 // The scan on threads gives what the scan in sequence gives, at piece sizes
@@ -348,6 +355,14 @@ inline std::string CheckParallelScans(const FuzzBoard& board, const std::string&
   for (const ScanSettings& settings :
        {ScanSettings{2, smallPiece(61), 1 + bytes.size() % 29}, ScanSettings{3, 4096, 64}}) {
     if (std::string problem = CompareScan(board, settings, want); !problem.empty()) return problem;
+  }
+  // The log viewed where it lies instead of read, and with the view found
+  // damaged, so that it is read anew: in sequence and on threads.
+  for (const auto views : {MemoryFileSystem::Views::kWhole, MemoryFileSystem::Views::kDamaged}) {
+    for (const ScanSettings& settings : {ScanSettings{1, kPieceSize, kChunkSize, kPiecePatience, 0},
+                                         ScanSettings{2, smallPiece(61), 1 + bytes.size() % 29, kPiecePatience, 0}}) {
+      if (std::string problem = CompareScan(board, settings, want, views); !problem.empty()) return problem;
+    }
   }
   if (bytes.size() % 4 != 0) return {};
   const size_t cut = bytes.size() / 2;
