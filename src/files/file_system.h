@@ -46,6 +46,11 @@ class FileView {
   virtual ~FileView() = default;
   virtual std::string_view Bytes() const = 0;
   virtual bool Damaged() const = 0;
+  // The bytes from `from` (where the last release ended, or 0) to `to` are
+  // done with: the host may give back the memory that maps them, so that a
+  // view's memory does not grow with the file (they read the same if they
+  // are looked at again). Gives where this release ended, at most `to`.
+  virtual size_t Release(size_t from, size_t /*to*/) const { return from; }
 };
 
 class FileSystem {

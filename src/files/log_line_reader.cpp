@@ -17,8 +17,13 @@ LogLineReader::LogLineReader(TextFiles& files, int fileNumber, size_t blockSize,
   Resize(blockSize_);
 }
 
-LogLineReader::LogLineReader(std::string_view text, size_t blockSize, CtrlZ ctrlZ)
-    : files_(nullptr), whole_(text), blockSize_(blockSize == 0 ? 1 : blockSize), ctrlZ_(ctrlZ), text_(text.data()) {}
+LogLineReader::LogLineReader(const FileView& view, size_t blockSize, CtrlZ ctrlZ)
+    : files_(nullptr),
+      view_(&view),
+      whole_(view.Bytes()),
+      blockSize_(blockSize == 0 ? 1 : blockSize),
+      ctrlZ_(ctrlZ),
+      text_(whole_.data()) {}
 
 void LogLineReader::DropLf() {
   // The LF of a CR LF may come in the next block: wait for it to decide.
@@ -82,6 +87,8 @@ bool LogLineReader::EndsInRunningLine() {
 }
 
 bool LogLineReader::Uncover() {
+  // What was handed out before the line still running is done with.
+  released_ = view_->Release(released_, begin_);
   size_t got = std::min(blockSize_, whole_.size() - end_);
   if (got == 0) textEnded_ = true;
   if (const void* stop = ctrlZ_ == CtrlZ::kReaderEnds ? std::memchr(text_ + end_, kEndOfText, got) : nullptr;

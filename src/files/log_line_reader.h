@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "files/file_system.h"
 #include "files/text_files.h"
 
 namespace baudstat {
@@ -25,9 +26,10 @@ class LogLineReader {
  public:
   LogLineReader(TextFiles& files, int fileNumber, size_t blockSize = kLogBlockSize,
                 CtrlZ ctrlZ = CtrlZ::kReaderEnds);
-  // The lines of a text held whole where it lies (a file's view), handed
-  // out a block at a time as if they were read, without being copied.
-  explicit LogLineReader(std::string_view text, size_t blockSize = kLogBlockSize, CtrlZ ctrlZ = CtrlZ::kReaderEnds);
+  // The lines of a file's view, where they lie, handed out a block at a time
+  // as if they were read, without being copied; what is behind them is
+  // released as the reader goes.
+  explicit LogLineReader(const FileView& view, size_t blockSize = kLogBlockSize, CtrlZ ctrlZ = CtrlZ::kReaderEnds);
 
   // The next line without its line end; false at the end of the text.
   bool Next(std::string_view& line);
@@ -54,7 +56,9 @@ class LogLineReader {
 
   TextFiles* files_;  // none for a text held whole
   int fileNumber_ = 0;
-  std::string_view whole_;  // the text held whole
+  const FileView* view_ = nullptr;  // the text held whole
+  std::string_view whole_;          // its bytes
+  size_t released_ = 0;             // the view's bytes before this are released
   size_t blockSize_;
   CtrlZ ctrlZ_;
   std::unique_ptr<char[]> buffer_;

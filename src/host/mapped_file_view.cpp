@@ -153,6 +153,10 @@ bool MostlyInLargePages(const char* data, size_t size) {
     static_cast<void>(*static_cast<const volatile char*>(place));
   }
   const long mapped = FilePmdMappedKb(data);
+  // The places touched are given back until the scan comes to them.
+  for (size_t sample = 0; sample < kSamples; ++sample) {
+    madvise(const_cast<char*>(data) + spans * sample / kSamples * kLargePage, kLargePage, MADV_DONTNEED);
+  }
   return mapped >= 0 && static_cast<size_t>(mapped) * 1024 >= kSamples / 2 * kLargePage;
 }
 
@@ -169,6 +173,13 @@ class MappedFileView : public FileView {
 
   std::string_view Bytes() const override { return {data_, size_}; }
   bool Damaged() const override { return guard_.damaged.load(); }
+  // Whole pages of 2 MiB only, so that none that maps whole is split.
+  size_t Release(size_t from, size_t to) const override {
+    const size_t end = to & ~(kLargePage - 1);
+    if (end <= from) return from;
+    madvise(const_cast<char*>(data_) + from, end - from, MADV_DONTNEED);
+    return end;
+  }
 
  private:
   const char* data_;

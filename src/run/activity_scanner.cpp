@@ -64,7 +64,7 @@ void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& rules, ScanP
 }
 
 bool ReadLogView(const FileView& view, const ScanRules& rules, ScanProgress& progress) {
-  LogLineReader reader(view.Bytes(), kLogBlockSize, CtrlZ::kCallerEnds);
+  LogLineReader reader(view, kLogBlockSize, CtrlZ::kCallerEnds);
   try {
     ReadLines(reader, rules, progress);
   } catch (const RuntimeFailure&) {

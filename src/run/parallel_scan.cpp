@@ -94,6 +94,7 @@ struct ReadyLog {
   int fileNumber = 0;
   std::shared_ptr<const PositionalReader> reader;
   std::shared_ptr<const FileView> view;  // for the pieces to be read in, when there is one
+  size_t released = 0;                   // the view's bytes before this are released
   std::vector<std::shared_ptr<PieceJob>> pieces;
   uint64_t nextRegion = 0;
   size_t folded = 0;   // pieces the fold is done with
@@ -256,6 +257,9 @@ class ParallelScan {
       ++log.folded;
       --outstanding_;
       if (piece.readFailed) return false;
+      // No piece to come reads before this one's region: what the view
+      // holds before it is done with.
+      if (log.view != nullptr) log.released = log.view->Release(log.released, piece.region.start);
       if (!ReadPrefix(log, piece, rules, shown)) return false;
       if (!FoldBody(piece.summary, rules)) return false;
       if (tallies.DownloadsShown != shown) {

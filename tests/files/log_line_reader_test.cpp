@@ -146,8 +146,9 @@ TEST_F(LogLineReaderTest, ATextHeldWholeGivesWhatItsFileGives) {
         LogLineReader runsFromFile(files, again, blockSize, ctrlZ);
         const std::string fileRuns = AllRuns(runsFromFile);
         files.Close(again);
-        LogLineReader whole(text, blockSize, ctrlZ);
-        LogLineReader runsWhole(text, blockSize, ctrlZ);
+        const MemoryFileView view(text, false);
+        LogLineReader whole(view, blockSize, ctrlZ);
+        LogLineReader runsWhole(view, blockSize, ctrlZ);
         const std::string where = "block size " + std::to_string(blockSize) + ", text of " +
                                   std::to_string(text.size()) + ", caller ends: " +
                                   std::to_string(ctrlZ == CtrlZ::kCallerEnds);

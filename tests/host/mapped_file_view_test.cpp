@@ -84,6 +84,23 @@ TEST_F(MappedFileViewTest, AFileCutShortUnderItsViewLeavesZerosAndOnlyThatViewDa
   EXPECT_FALSE(keptView->Damaged());
 }
 
+// Memory is given back in whole 2 MiB pages only, and what was given back
+// reads the same.
+TEST_F(MappedFileViewTest, ReleasedBytesReadTheSame) {
+  constexpr size_t kLarge = size_t{2} << 20;
+  std::string contents(3 * kLarge + 100, '\0');
+  for (size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<char>('a' + i % 23);
+  const int fd = Open("LOG", contents);
+  const auto view = View(fd, contents.size());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Bytes(), contents);
+  EXPECT_EQ(view->Release(0, kLarge - 1), 0u);
+  EXPECT_EQ(view->Release(0, kLarge + 5), kLarge);
+  EXPECT_EQ(view->Release(kLarge, contents.size()), 3 * kLarge);
+  EXPECT_EQ(view->Bytes(), contents);
+  EXPECT_FALSE(view->Damaged());
+}
+
 TEST_F(MappedFileViewTest, ASigbusOfNoViewStillEndsTheProgram) {
   const std::string contents(4 * page, 'x');
   const int fd = Open("LOG", contents);
