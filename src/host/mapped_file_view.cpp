@@ -115,6 +115,7 @@ void ReleaseGuard(Guard& guard) {
 constexpr size_t kSamples = 8;
 constexpr size_t kLargePage = size_t{2} << 20;
 
+#if defined(__linux__)
 // The file memory of the mapping that starts at `begin` mapped in 2 MiB
 // pages, in kB, from the kernel's account of the process's mappings; -1
 // when it does not say.
@@ -136,6 +137,7 @@ long FilePmdMappedKb(const void* begin) {
   }
   return -1;
 }
+#endif
 
 // Whether most of a few places across the mapped file, each at a 2 MiB
 // boundary of it, map in one step: each is touched, once it is known to be
@@ -143,6 +145,7 @@ long FilePmdMappedKb(const void* begin) {
 // account of the mapping tells how many mapped whole. A file not wholly in
 // the cache is read: its reads bring it in, as hinted.
 bool MostlyInLargePages(const char* data, size_t size) {
+#if defined(__linux__)
   const size_t spans = size / kLargePage;
   if (spans < kSamples) return false;
   for (size_t sample = 0; sample < kSamples; ++sample) {
@@ -158,6 +161,12 @@ bool MostlyInLargePages(const char* data, size_t size) {
     madvise(const_cast<char*>(data) + spans * sample / kSamples * kLargePage, kLargePage, MADV_DONTNEED);
   }
   return mapped >= 0 && static_cast<size_t>(mapped) * 1024 >= kSamples / 2 * kLargePage;
+#else
+  // Only Linux tells how a mapping took its pages: elsewhere logs are read.
+  static_cast<void>(data);
+  static_cast<void>(size);
+  return false;
+#endif
 }
 
 class MappedFileView : public FileView {
