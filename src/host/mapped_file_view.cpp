@@ -173,9 +173,11 @@ class MappedFileView : public FileView {
  public:
   MappedFileView(const char* data, size_t size, size_t mapped, Guard& guard)
       : data_(data), size_(size), mapped_(mapped), guard_(guard) {}
+  // The guard goes first: once the pages are unmapped, a new mapping may
+  // take their addresses, and a fault there is not this view's.
   ~MappedFileView() override {
-    munmap(const_cast<char*>(data_), mapped_);
     ReleaseGuard(guard_);
+    munmap(const_cast<char*>(data_), mapped_);
   }
   MappedFileView(const MappedFileView&) = delete;
   MappedFileView& operator=(const MappedFileView&) = delete;
