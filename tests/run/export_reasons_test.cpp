@@ -107,6 +107,19 @@ TEST_P(ReasonsAddUp, ToTheDownloadLinesInSequenceAndInPieces) {
       EXPECT_EQ(parallel.json, sequential.json) << where;
       EXPECT_EQ(parallel.csv, sequential.csv) << where;
     }
+    // Viewed instead of read, and with every view damaged, the audit too
+    // gives what the reads give.
+    for (const auto views : {MemoryFileSystem::Views::kWhole, MemoryFileSystem::Views::kDamaged}) {
+      for (const ScanSettings& settings : {ScanSettings{1, kPieceSize, kChunkSize, kPiecePatience, 0},
+                                           ScanSettings{3, 17, 5, kPiecePatience, 0}}) {
+        const ExportRun viewed = RunExportBoard(board, JsonAndCsvFiles(options.dates), settings, views);
+        const std::string where = std::to_string(settings.jobs) + " threads, logs viewed" +
+                                  (views == MemoryFileSystem::Views::kDamaged ? ", every view damaged" : "");
+        EXPECT_EQ(viewed.status, sequential.status) << where;
+        EXPECT_EQ(viewed.json, sequential.json) << where;
+        EXPECT_EQ(viewed.csv, sequential.csv) << where;
+      }
+    }
     if (sequential.status != 0) {
       EXPECT_EQ(sequential.status, 3);
       continue;

@@ -140,8 +140,10 @@ int64_t FloorQuotient(int64_t total, int64_t count) {
 }
 }  // namespace
 
-ExportRun RunExportBoard(const ExportBoard& board, const ExportRequest& request, const ScanSettings& settings) {
+ExportRun RunExportBoard(const ExportBoard& board, const ExportRequest& request, const ScanSettings& settings,
+                         MemoryFileSystem::Views views) {
   MemoryPlatform mp;
+  mp.files.GiveViews(views);
   mp.files.SetCurrentDirectory("/bbs");
   mp.files.AddDirectory("/exports");
   mp.files.AddFile("/bbs/MAKEWILD.DAT", MakeConfig(board.config));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/run_options.h"
+#include "doubles/memory_file_system.h"
 #include "run/baudstat.h"
 #include "support/board.h"
 
@@ -43,8 +44,10 @@ struct ExportRun {
   int openFiles = 0;
 };
 
+// The logs are viewed instead of read as `views` says.
 ExportRun RunExportBoard(const ExportBoard& board, const ExportRequest& request,
-                         const ScanSettings& settings = ScanSettings{1, kPieceSize});
+                         const ScanSettings& settings = ScanSettings{1, kPieceSize},
+                         MemoryFileSystem::Views views = MemoryFileSystem::Views::kNone);
 
 // The request for a JSON file (and a CSV file) with no range.
 ExportRequest JsonAndCsvFiles(const DateRange& range = {});
