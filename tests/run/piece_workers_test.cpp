@@ -57,6 +57,10 @@ TEST(ParallelJobRing, ManyTakersTakeEveryItemOnce) {
           taken[static_cast<size_t>(item)].fetch_add(1, std::memory_order_relaxed);
         } else if (last) {
           return;
+        } else {
+          // Spinning without a pause would starve the putter on a host with
+          // fewer cores than takers.
+          std::this_thread::yield();
         }
       }
     });

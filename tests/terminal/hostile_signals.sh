@@ -66,7 +66,11 @@ for case in "${cases[@]}"; do
   start "$name" 25 80 "exec 2>shell-errors; until [ -e go ]; do sleep 0.02; done; stty -g > before; \
 trap ':' INT; unset NO_COLOR; $run; stty -g > after; printf X"
   tm pipe-pane -o -t "$(target "$name")" "cat >> '$WORK/$name/raw'"
-  touch "$WORK/$name/go"
+done
+# All set up before any starts: on a busy host the setting up of the later
+# cases took long enough for the first scans to end before their signal.
+for case in "${cases[@]}"; do
+  touch "$WORK/${case%%|*}/go"
 done
 
 for case in "${cases[@]}"; do
