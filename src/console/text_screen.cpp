@@ -85,6 +85,11 @@ const Cell& TextScreen::At(int row, int column) const {
   return cells_[static_cast<size_t>(row - 1) * kScreenColumns + static_cast<size_t>(column - 1)];
 }
 
+void TextScreen::Put(int row, int column, Cell cell) {
+  CellAt(std::clamp(row, 1, rows_), std::clamp(column, 1, kScreenColumns)) = cell;
+  Changed();
+}
+
 Cell& TextScreen::CellAt(int row, int column) {
   return cells_[static_cast<size_t>(row - 1) * kScreenColumns + static_cast<size_t>(column - 1)];
 }

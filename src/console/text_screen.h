@@ -60,6 +60,8 @@ class TextScreen {
   void ClearScrollArea();
 
   const Cell& At(int row, int column) const;
+  // Puts back a cell as At gave it, cursor and colours left as they are.
+  void Put(int row, int column, Cell cell);
   // The characters of a row (80 code page 437 bytes).
   std::string RowText(int row) const;
   // Text of a row's columns [column, column + length).

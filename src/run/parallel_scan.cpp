@@ -234,6 +234,7 @@ class ParallelScan {
     if (!FoldPieces(log, rules)) {
       // Read in sequence from the start, from the state the log began with.
       nodeRecorder.Restart();
+      progress_.Reread(node);
       ReadLogText(files_, log.fileNumber, rules, progress_);
     }
     outstanding_ -= log.pieces.size() - log.folded;

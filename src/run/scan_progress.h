@@ -14,6 +14,9 @@ class ScanProgress {
   virtual void Found(int32_t node) = 0;
   // Its log is open and being read.
   virtual void Reading(int32_t node) = 0;
+  // Its log is read again from its start, from the tallies it began with:
+  // what the reading given up showed is taken back.
+  virtual void Reread(int32_t node) = 0;
   // The count of downloads shown changed.
   virtual void Counted(int32_t downloadsShown) = 0;
   // A run of lines went by without a download.

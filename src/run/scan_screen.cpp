@@ -40,9 +40,31 @@ void ScanScreen::Looking(int32_t node) {
 
 void ScanScreen::Found(int32_t node) { LocatingLine(node, false); }
 
-void ScanScreen::Reading(int32_t node) {
+void ScanScreen::ShowReading(int32_t node) {
   WriteAt(console_, kAnalyzingRow, kStatusColumn, kHighlighted, NodeLine(kAnalyzingText, node));
   WriteAt(console_, kCountRow, kStatusColumn, kHighlighted, std::string(kCountText) + ' ');
+}
+
+void ScanScreen::Reading(int32_t node) {
+  ShowReading(node);
+  // Kept as they are, digits of an earlier count included, for a reading
+  // given up to be taken back to.
+  const TextScreen& screen = console_.platform.screen;
+  countField_.clear();
+  for (int column = kCountColumn; column <= screen.Columns(); ++column) {
+    countField_.push_back(screen.At(kCountRow, column));
+  }
+}
+
+// A count shown by the reading given up may be one the new reading never
+// reaches (a view that read zeros in place of a file's bytes counted them),
+// and a longer one leaves digits behind a shorter one.
+void ScanScreen::Reread(int32_t node) {
+  TextScreen& screen = console_.platform.screen;
+  for (size_t i = 0; i < countField_.size(); ++i) {
+    screen.Put(kCountRow, kCountColumn + static_cast<int>(i), countField_[i]);
+  }
+  ShowReading(node);
 }
 
 void ScanScreen::Counted(int32_t downloadsShown) {

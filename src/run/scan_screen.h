@@ -1,5 +1,7 @@
 #pragma once
 // The scan's progress drawn on the status rows.
+#include <vector>
+
 #include "console/console.h"
 #include "run/scan_progress.h"
 
@@ -15,12 +17,16 @@ class ScanScreen : public ScanProgress {
   void Looking(int32_t node) override;
   void Found(int32_t node) override;
   void Reading(int32_t node) override;
+  void Reread(int32_t node) override;
   void Counted(int32_t downloadsShown) override;
   void Idle() override;
   void Read(int32_t node, int32_t downloadsShown) override;
 
  private:
+  void ShowReading(int32_t node);
+
   Console& console_;
+  std::vector<Cell> countField_;  // where the counts go, as the log's reading began
 };
 
 }  // namespace baudstat

@@ -231,6 +231,29 @@ TEST(ParallelScan, AnOverflowJustAfterAPieceBoundaryFailsAtTheSameDownload) {
   }
 }
 
+// A damaged view reads zeros from the middle of node 7's log on, which cut
+// its CPS value too large for 32 bits down to one that counts: that count
+// is shown, and must be taken back when the log is read again from its
+// file, which fails at that download with the count of node 3's log.
+TEST(ParallelScan, ACountShownFromADamagedViewIsTakenBackWhenTheLogIsReadAgain) {
+  std::string earlier = DosText({ConnectLine("14400")});
+  for (int i = 0; i < 12; ++i) earlier += DosText({DownloadLine("Zmodem", "2000")});
+  std::string cut = DownloadLine("Zmodem", "-9999");
+  cut = DosText({ConnectLine("14400")}) + cut.substr(0, cut.size() - 1);  // up to the value's last digit
+  std::string log = cut + "9999999)\r\n" + DosText({SeparatorLine()});
+  while (log.size() < 2 * cut.size()) log += 'x';
+  log.resize(2 * cut.size());
+  Board board;
+  board.logs = {{"ACTIVITY.3", earlier}, {"ACTIVITY.7", log}};
+  const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize, kChunkSize});
+  ASSERT_EQ(want.status, 3);
+  const RunResult viewed =
+      RunBoard(board, ScanSettings{1, kPieceSize, kChunkSize, kPiecePatience, 0}, MemoryFileSystem::Views::kDamaged);
+  ExpectSameRun(want, viewed, "node 7 viewed, its view damaged");
+  EXPECT_EQ(viewed.views, 2);
+  ExpectViewsMatchSequence(board, "a CPS value cut by a damaged view", want);
+}
+
 }  // namespace
 
 void PrintTo(const MemoryFileSystem::ReadAccess& access, std::ostream* out) {

@@ -38,5 +38,30 @@ TEST(ScanDisplay, EveryBlockOfALogWithoutDownloadsLetsTheDisplayUpdate) {
   EXPECT_EQ(program.record.tallies.DownloadsShown, 0);
 }
 
+// A reading given up and begun again shows what the new one alone would:
+// the longer count of the first leaves no digits behind, and the count of
+// the node before, still on the row, is there again.
+TEST(ScanDisplay, AReadingBegunAgainTakesBackTheCountsItShowed) {
+  const auto rowAfter = [](bool givenUp) {
+    MemoryPlatform mp;
+    Baudstat program(mp.platform);
+    ScanScreen screen(program.console);
+    screen.Reading(3);
+    screen.Counted(4096);
+    screen.Read(3, 4096);
+    screen.Reading(7);
+    if (givenUp) {
+      screen.Counted(123456789);
+      screen.Reread(7);
+    }
+    screen.Counted(4097);
+    return mp.screen.RowText(12) + " cursor " + std::to_string(mp.screen.CursorColumn()) + " colours " +
+           std::to_string(mp.screen.CurrentAttribute());
+  };
+  const std::string want = rowAfter(false);
+  EXPECT_NE(want.find("Download activity shown: 4097 "), std::string::npos) << want;
+  EXPECT_EQ(rowAfter(true), want);
+}
+
 }  // namespace
 }  // namespace baudstat
