@@ -36,6 +36,15 @@ constexpr uint64_t kNoViews = UINT64_MAX;
 // The one about to be read gains nothing: the host reads ahead in it anyway.
 constexpr size_t kLogsHinted = 4;
 
+// The length of each of a log's pieces: as many as its size holds pieces
+// of `pieceSize`, to the nearest, shared out equally, so that a log a
+// little over a whole number of pieces leaves no small piece at its end,
+// whose reading and folding cost as much as a whole one's.
+uint64_t PieceLengthOf(uint64_t size, size_t pieceSize) {
+  const uint64_t pieces = std::max<uint64_t>(1, (size + pieceSize / 2) / pieceSize);
+  return std::max<uint64_t>(1, (size + pieces - 1) / pieces);
+}
+
 // Where one node's log began, so that its log can be read anew from there,
 // and what it adds to the run, for the audit's figures per node.
 class NodeRecorder {
@@ -96,6 +105,7 @@ struct ReadyLog {
   std::shared_ptr<const FileView> view;  // for the pieces to be read in, when there is one
   size_t released = 0;                   // the view's bytes before this are released
   std::vector<std::shared_ptr<PieceJob>> pieces;
+  uint64_t pieceLength = 0;
   uint64_t nextRegion = 0;
   size_t folded = 0;   // pieces the fold is done with
   bool cut = false;    // every piece handed to the workers
@@ -201,6 +211,7 @@ class ParallelScan {
     // than handed to a worker and waited for.
     if (ready.reader != nullptr && ready.reader->Size() < pieceSize_ / 8) ready.reader = nullptr;
     ready.cut = ready.reader == nullptr || ready.reader->Size() == 0;
+    if (!ready.cut) ready.pieceLength = PieceLengthOf(ready.reader->Size(), pieceSize_);
     if (!ready.cut) ready.view = files_.ViewOf(ready.fileNumber, viewFrom_);
     // The pieces are cut to the reader's size: a view of another (the file
     // grew between the two) is not used.
@@ -210,7 +221,7 @@ class ParallelScan {
 
   void SubmitPiece(ReadyLog& log) {
     auto job = std::make_shared<PieceJob>();
-    job->region = {log.reader, log.nextRegion, log.nextRegion + pieceSize_,
+    job->region = {log.reader, log.nextRegion, log.nextRegion + log.pieceLength,
                    target_.audit == nullptr ? nullptr : &target_.audit->range, log.view};
     log.nextRegion = job->region.end;
     log.cut = log.nextRegion >= log.reader->Size();
