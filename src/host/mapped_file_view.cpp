@@ -7,12 +7,10 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <string>
 #include <string_view>
+
+#include "host/large_page_probe.h"
 
 namespace baudstat {
 
@@ -108,65 +106,6 @@ Guard* TakeGuard(uintptr_t begin, uintptr_t end) {
 void ReleaseGuard(Guard& guard) {
   guard.end.store(0);
   guard.begin.store(0);
-}
-
-// The places looked at across a file for how the page cache holds it, and
-// the share of them that must map whole.
-constexpr size_t kSamples = 8;
-constexpr size_t kLargePage = size_t{2} << 20;
-
-#if defined(__linux__)
-// The file memory of the mapping that starts at `begin` mapped in 2 MiB
-// pages, in kB, from the kernel's account of the process's mappings; -1
-// when it does not say.
-long FilePmdMappedKb(const void* begin) {
-  std::array<char, 32> header{};
-  std::snprintf(header.data(), header.size(), "%lx-", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(begin)));
-  constexpr std::string_view kField = "FilePmdMapped:";
-  constexpr std::string_view kLastField = "VmFlags:";
-  std::ifstream smaps("/proc/self/smaps");
-  bool inMapping = false;
-  for (std::string line; std::getline(smaps, line);) {
-    if (!inMapping) {
-      inMapping = line.rfind(header.data(), 0) == 0;
-    } else if (line.rfind(kField, 0) == 0) {
-      return std::strtol(line.c_str() + kField.size(), nullptr, 10);
-    } else if (line.rfind(kLastField, 0) == 0) {
-      return -1;
-    }
-  }
-  return -1;
-}
-#endif
-
-// Whether most of a few places across the mapped file, each at a 2 MiB
-// boundary of it, map in one step: each is touched, once it is known to be
-// in the cache (so that no place is read from the disk), and the kernel's
-// account of the mapping tells how many mapped whole. A file not wholly in
-// the cache is read: its reads bring it in, as hinted.
-bool MostlyInLargePages(const char* data, size_t size) {
-#if defined(__linux__)
-  const size_t spans = size / kLargePage;
-  if (spans < kSamples) return false;
-  for (size_t sample = 0; sample < kSamples; ++sample) {
-    const char* place = data + spans * sample / kSamples * kLargePage;
-    unsigned char resident = 0;
-    if (mincore(const_cast<char*>(place), 1, &resident) != 0 || (resident & 1) == 0) return false;
-    // A read the compiler must make.
-    static_cast<void>(*static_cast<const volatile char*>(place));
-  }
-  const long mapped = FilePmdMappedKb(data);
-  // The places touched are given back until the scan comes to them.
-  for (size_t sample = 0; sample < kSamples; ++sample) {
-    madvise(const_cast<char*>(data) + spans * sample / kSamples * kLargePage, kLargePage, MADV_DONTNEED);
-  }
-  return mapped >= 0 && static_cast<size_t>(mapped) * 1024 >= kSamples / 2 * kLargePage;
-#else
-  // Only Linux tells how a mapping took its pages: elsewhere logs are read.
-  static_cast<void>(data);
-  static_cast<void>(size);
-  return false;
-#endif
 }
 
 class MappedFileView : public FileView {
