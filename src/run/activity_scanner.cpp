@@ -46,14 +46,13 @@ void ReadLines(LogLineReader& reader, const ScanRules& logRules, ScanProgress& p
 
 // True when the log was read from a view of its file; false when it is to
 // be read from the file, the tallies being as they were before it.
-bool ReadInPlace(TextFiles& files, int fileNumber, int32_t node, const ScanRules& rules, ScanProgress& progress,
+bool ReadInPlace(TextFiles& files, int fileNumber, const ScanRules& rules, ScanProgress& progress,
                  const InPlaceReading* inPlace) {
   if (inPlace == nullptr) return false;
   const std::shared_ptr<const FileView> view = files.ViewOf(fileNumber, inPlace->minimumSize);
   if (view == nullptr) return false;
   if (ReadLogView(*view, rules, progress)) return true;
   inPlace->restart();
-  progress.Reread(node);
   return false;
 }
 }  // namespace
@@ -84,9 +83,7 @@ bool ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& fi
 
   const int fileNumber = files.OpenInput(log.fileName);
   progress.Reading(log.node);
-  if (!ReadInPlace(files, fileNumber, log.node, rules, progress, inPlace)) {
-    ReadLogText(files, fileNumber, rules, progress);
-  }
+  if (!ReadInPlace(files, fileNumber, rules, progress, inPlace)) ReadLogText(files, fileNumber, rules, progress);
   tallies.LogsRead = ToInt16(tallies.LogsRead + 1);
   files.Close(fileNumber);
   progress.Read(log.node, tallies.DownloadsShown);

@@ -26,9 +26,9 @@ void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& rules, ScanP
 bool ReadLogView(const FileView& view, const ScanRules& rules, ScanProgress& progress);
 
 // Which logs are read where the host holds them, without being copied:
-// those of at least `minimumSize` bytes. `restart` takes the tallies and the
-// call state back to where the log began, for a view found damaged; the log
-// is then read from its file.
+// those of at least `minimumSize` bytes. `restart` takes the tallies, the
+// call state and the screen back to where the log began, for a view found
+// damaged; the log is then read from its file.
 struct InPlaceReading {
   uint64_t minimumSize = 0;
   std::function<void()> restart;

@@ -57,8 +57,10 @@ class NodeRecorder {
     if (target_.audit == nullptr) return ScanRules(target_.tallies, target_.call);
     return ScanRules(target_.tallies, target_.call, AuditScan{&node_, &target_.audit->other, &target_.audit->range});
   }
-  // Back to where the node began, for a read of its log anew.
-  void Restart() {
+  // Back to where the node began, on the screen too, for a read of its log
+  // anew.
+  void Restart(ScanProgress& progress, int32_t node) {
+    progress.Reread(node);
     target_.tallies = before_;
     target_.call = callBefore_;
     node_ = AuditTallies{};
@@ -105,7 +107,6 @@ struct ReadyLog {
   std::shared_ptr<const FileView> view;  // for the pieces to be read in, when there is one
   size_t released = 0;                   // the view's bytes before this are released
   std::vector<std::shared_ptr<PieceJob>> pieces;
-  uint64_t pieceLength = 0;
   uint64_t nextRegion = 0;
   size_t folded = 0;   // pieces the fold is done with
   bool cut = false;    // every piece handed to the workers
@@ -211,7 +212,6 @@ class ParallelScan {
     // than handed to a worker and waited for.
     if (ready.reader != nullptr && ready.reader->Size() < pieceSize_ / 8) ready.reader = nullptr;
     ready.cut = ready.reader == nullptr || ready.reader->Size() == 0;
-    if (!ready.cut) ready.pieceLength = PieceLengthOf(ready.reader->Size(), pieceSize_);
     if (!ready.cut) ready.view = files_.ViewOf(ready.fileNumber, viewFrom_);
     // The pieces are cut to the reader's size: a view of another (the file
     // grew between the two) is not used.
@@ -221,7 +221,7 @@ class ParallelScan {
 
   void SubmitPiece(ReadyLog& log) {
     auto job = std::make_shared<PieceJob>();
-    job->region = {log.reader, log.nextRegion, log.nextRegion + log.pieceLength,
+    job->region = {log.reader, log.nextRegion, log.nextRegion + PieceLengthOf(log.reader->Size(), pieceSize_),
                    target_.audit == nullptr ? nullptr : &target_.audit->range, log.view};
     log.nextRegion = job->region.end;
     log.cut = log.nextRegion >= log.reader->Size();
@@ -244,8 +244,7 @@ class ParallelScan {
     const ScanRules rules = nodeRecorder.Rules();
     if (!FoldPieces(log, rules)) {
       // Read in sequence from the start, from the state the log began with.
-      nodeRecorder.Restart();
-      progress_.Reread(node);
+      nodeRecorder.Restart(progress_, node);
       ReadLogText(files_, log.fileNumber, rules, progress_);
     }
     outstanding_ -= log.pieces.size() - log.folded;
@@ -340,7 +339,7 @@ void ScanLogs(const std::vector<LogToScan>& logs, const ScanSettings& settings, 
       for (; hinted < std::min(logs.size(), index + 1 + kLogsHinted); ++hinted) files.WillRead(logs[hinted].fileName);
       const LogToScan& log = logs[index];
       NodeRecorder nodeRecorder(target);
-      const InPlaceReading inPlace{settings.viewFrom, [&nodeRecorder] { nodeRecorder.Restart(); }};
+      const InPlaceReading inPlace{settings.viewFrom, [&] { nodeRecorder.Restart(progress, log.node); }};
       if (ScanActivityLog(log, services, files, nodeRecorder.Rules(), progress, &inPlace)) nodeRecorder.Read(log);
     }
     return;

@@ -241,8 +241,8 @@ TEST(ParallelScan, ACountShownFromADamagedViewIsTakenBackWhenTheLogIsReadAgain) 
   std::string cut = DownloadLine("Zmodem", "-9999");
   cut = DosText({ConnectLine("14400")}) + cut.substr(0, cut.size() - 1);  // up to the value's last digit
   std::string log = cut + "9999999)\r\n" + DosText({SeparatorLine()});
-  while (log.size() < 2 * cut.size()) log += 'x';
-  log.resize(2 * cut.size());
+  ASSERT_LT(log.size(), 2 * cut.size());
+  log.resize(2 * cut.size(), 'x');
   Board board;
   board.logs = {{"ACTIVITY.3", earlier}, {"ACTIVITY.7", log}};
   const RunResult want = RunBoard(board, ScanSettings{1, kPieceSize, kChunkSize});
