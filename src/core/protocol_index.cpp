@@ -12,8 +12,7 @@ size_t ProtocolIndex::TakeFreeSlot(const char* bytes, size_t length, const Key& 
   if (free_ == kProtocolSlots) return kProtocolSlots;
   const size_t slot = free_;
   tallies.ProtocolNames[slot].assign(bytes, length);
-  keys_[slot] = key;
-  table_[entry] = static_cast<uint8_t>(slot + 1);
+  Put(entry, key, slot);
   ++free_;
   SkipFilled(tallies);
   return slot;
@@ -29,9 +28,8 @@ void ProtocolIndex::SkipFilled(const TransferTallies& tallies) {
     const Key key = KeyOf(bytes, name.size());
     const size_t entry = EntryOf(key);
     // A name held twice is found in its first slot.
-    if (table_[entry] != 0) continue;
-    keys_[free_] = key;
-    table_[entry] = static_cast<uint8_t>(free_ + 1);
+    if (entries_[entry].high != 0) continue;
+    Put(entry, key, free_);
   }
 }
 

@@ -14,25 +14,7 @@
 
 namespace baudstat {
 
-namespace protocol_keys {
-// The bytes of a name of each length within its key's two words: taken
-// from a table, as a branch on the length is mispredicted as often as
-// protocols of different lengths follow each other.
-struct Masks {
-  uint64_t low = 0;
-  uint64_t high = 0;
-};
 static_assert(kProtocolNameLength <= 12, "a key holds twelve bytes of a name");
-inline constexpr std::array<Masks, kProtocolNameLength + 1> kMasks = [] {
-  std::array<Masks, kProtocolNameLength + 1> masks{};
-  for (size_t length = 0; length <= kProtocolNameLength; ++length) {
-    for (size_t i = 0; i < length; ++i) {
-      (i < 8 ? masks[length].low : masks[length].high) |= uint64_t{0xFF} << (8 * (i % 8));
-    }
-  }
-  return masks;
-}();
-}  // namespace protocol_keys
 
 class ProtocolIndex {
  public:
@@ -46,7 +28,7 @@ class ProtocolIndex {
   size_t SlotOf(const char* bytes, size_t length, TransferTallies& tallies) {
     const Key key = KeyOf(bytes, length);
     const size_t entry = EntryOf(key);
-    if (table_[entry] != 0) return table_[entry] - size_t{1};
+    if (entries_[entry].high != 0) return static_cast<size_t>(entries_[entry].high >> kSlotShift) - 1;
     return TakeFreeSlot(bytes, length, key, entry, tallies);
   }
 
@@ -60,29 +42,50 @@ class ProtocolIndex {
   struct Key {
     uint64_t low = 0;
     uint64_t high = 0;
-    bool operator==(const Key&) const = default;
   };
   static constexpr size_t kTableSize = 64;  // a power of two, three times the slots
 
+  // The bytes beyond the name are cut off by shifts rather than a branch on
+  // its length, which protocols of different lengths in turn would
+  // mispredict.
   static Key KeyOf(const char* bytes, size_t length) {
     uint64_t low;
     uint32_t high;
     std::memcpy(&low, bytes, sizeof low);
     std::memcpy(&high, bytes + sizeof low, sizeof high);
-    const protocol_keys::Masks& masks = protocol_keys::kMasks[length];
-    return {low & masks.low, (high & masks.high) | uint64_t{length} << 32};
+    const size_t lowBytes = std::min<size_t>(length, 8);
+    const size_t highBytes = length - lowBytes;
+    return {low & (~uint64_t{0} >> (64 - 8 * lowBytes)),
+            (uint64_t{high} & ((uint64_t{1} << (8 * highBytes)) - 1)) | uint64_t{length} << 32};
   }
   static size_t HashOf(const Key& key) {
-    const uint64_t mixed = (key.low ^ std::rotl(key.high * 0xC2B2AE3D27D4EB4FULL, 29)) * 0x9E3779B97F4A7C15ULL;
-    return static_cast<size_t>(mixed >> 58);
+    return static_cast<size_t>(((key.low ^ key.high) * 0x9E3779B97F4A7C15ULL) >> 58);
   }
   static_assert(kTableSize == size_t{1} << 6, "HashOf gives six bits");
+
+  // A table entry holds its key and, above the key's bits, its slot + 1, so
+  // that one load finds both; an empty entry is all zeros, which no key is,
+  // as a key holds its name's length.
+  struct Entry {
+    uint64_t low = 0;
+    uint64_t high = 0;
+  };
+  static constexpr int kSlotShift = 48;
+  static constexpr uint64_t kKeyBits = (uint64_t{1} << kSlotShift) - 1;
+  static bool Holds(const Entry& entry, const Key& key) {
+    return entry.low == key.low && (entry.high & kKeyBits) == key.high;
+  }
+
   // Where the key stands in the table, or the empty entry where it would go.
   size_t EntryOf(const Key& key) const {
     size_t entry = HashOf(key);
-    while (table_[entry] != 0 && !(keys_[table_[entry] - 1] == key)) entry = (entry + 1) % kTableSize;
+    while (entries_[entry].high != 0 && !Holds(entries_[entry], key)) entry = (entry + 1) % kTableSize;
     return entry;
   }
+  void Put(size_t entry, const Key& key, size_t slot) {
+    entries_[entry] = {key.low, key.high | uint64_t{slot + 1} << kSlotShift};
+  }
+
   // Gives the lowest free slot to a name not yet indexed, whose key belongs
   // at `entry`; kProtocolSlots when none is free. Out of line: it runs once
   // per name, and would cost the lookup above its registers.
@@ -90,9 +93,8 @@ class ProtocolIndex {
   // Moves `free_` past the filled slots, indexing the names they hold.
   void SkipFilled(const TransferTallies& tallies);
 
-  std::array<Key, kProtocolSlots> keys_{};
-  std::array<uint8_t, kTableSize> table_{};  // slot + 1; 0: an empty entry
-  size_t free_ = 0;                          // the lowest free slot
+  std::array<Entry, kTableSize> entries_{};
+  size_t free_ = 0;  // the lowest free slot
 };
 
 }  // namespace baudstat

@@ -70,6 +70,23 @@ TEST(ProtocolIndexTest, GivesTheSlotsOfTheWalkInEveryOrder) {
   }
 }
 
+TEST(ProtocolIndexTest, TellsApartNamesThatShareTheirFirstEightBytes) {
+  // Twenty-one of them fill every slot: among that many entries some share
+  // a place in the table, and the lookup must pass over the others.
+  std::vector<std::string> names;
+  for (size_t slot = 0; slot < kProtocolSlots; ++slot) names.push_back("Xmodem-1" + std::string(1 + slot % 4, static_cast<char>('a' + slot)));
+  TransferTallies tallies;
+  ProtocolIndex index(tallies);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t slot = 0; slot < names.size(); ++slot) {
+      std::string room = names[slot] + std::string(16, ' ');
+      ASSERT_EQ(index.SlotOf(room.data(), names[slot].size(), tallies), slot) << names[slot];
+    }
+  }
+  std::string room = "Xmodem-1" + std::string(16, ' ');
+  EXPECT_EQ(index.SlotOf(room.data(), 8, tallies), kProtocolSlots);
+}
+
 TEST(ProtocolIndexTest, CatchesUpWithASlotTakenWithoutIt) {
   TransferTallies tallies;
   tallies.ProtocolNames[0] = "Zmodem";
