@@ -104,4 +104,65 @@ inline int SpeedIndexAt(const char* at, const char* end) {
   return IndexTheLongWay(at, end);
 }
 
+// The same speeds found from the other side: the eight bytes before a
+// connect line's "bps on", which the usual line fills with " at ", the
+// digits and a blank. They are read as soon as the marker is found, before
+// the pass over the line has found its " at ", so that the two go on side
+// by side instead of one after the other. An entry also says how far
+// before "bps on" its " at " stands; where the pass finds the line's first
+// " at " just there, the window after it is the one the entry's speed
+// writes, and the entry's index is the one the window gives.
+constexpr uint64_t TailKeyOf(int32_t speed) {
+  char text[24] = {' ', 'a', 't', ' '};
+  size_t length = 4;
+  char digits[12] = {};
+  size_t count = 0;
+  for (int32_t rest = speed; rest > 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
+  while (count > 0) text[length++] = digits[--count];
+  text[length++] = ' ';
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) key |= uint64_t{static_cast<unsigned char>(text[length - 8 + i])} << (8 * i);
+  return key;
+}
+
+struct TailEntry {
+  uint64_t key = 0;  // no tail's key: each holds a blank
+  int index = -1;
+  size_t atBack = 0;  // from "bps on" back to its " at "; 0 for none
+};
+inline constexpr size_t kTailBits = 5;
+// One that gives every logged speed a slot of its own.
+inline constexpr uint64_t kTailMultiplier = 0xdbeef77adcd69029ULL;
+
+constexpr size_t TailSlotOf(uint64_t key) { return static_cast<size_t>((key * kTailMultiplier) >> (64 - kTailBits)); }
+
+constexpr size_t DigitCount(int32_t speed) { return speed < 10 ? 1 : 1 + DigitCount(speed / 10); }
+
+inline constexpr std::array<TailEntry, size_t{1} << kTailBits> kTailTable = [] {
+  std::array<TailEntry, size_t{1} << kTailBits> table{};
+  for (const int32_t speed : kLoggedSpeeds) {
+    TailEntry& entry = table[TailSlotOf(TailKeyOf(speed))];
+    if (entry.key == TailEntry{}.key) entry = {TailKeyOf(speed), SpeedIndexOf(speed), 5 + DigitCount(speed)};
+  }
+  return table;
+}();
+static_assert([] {
+  for (const int32_t speed : kLoggedSpeeds) {
+    if (DigitCount(speed) < 3 || kTailTable[TailSlotOf(TailKeyOf(speed))].key != TailKeyOf(speed)) return false;
+  }
+  return true;
+}(), "two logged speeds share a slot, or one is too short for its tail: pick another multiplier");
+
+// The entry of the eight bytes before "bps on" at `connect`, an offset into
+// `data`; one whose atBack is 0 when they are no logged speed's.
+inline TailEntry TailAt(const char* data, size_t connect) {
+  if (connect < 8) return {};
+  uint64_t word;
+  std::memcpy(&word, data + connect - 8, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  TailEntry entry = kTailTable[TailSlotOf(word)];
+  entry.atBack = entry.key == word ? entry.atBack : 0;
+  return entry;
+}
+
 }  // namespace baudstat::speed_windows

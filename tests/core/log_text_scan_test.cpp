@@ -243,6 +243,12 @@ const std::vector<std::string> kEdgeLines = {
     "10:15 A connected at 115200 bps on Fri, 03/01/96",
     "10:15 A connected at 33600bps on Fri, 03/01/96",
     "10:15 A connected at 9999 bps on Fri, 03/01/96",
+    // the bytes before "bps on" those of a known speed, the line's first " at " elsewhere
+    "10:15 PAT at HOME connected at 2400 bps on Fri, 03/01/96",
+    "10:15 A connected at at 2400 bps on Fri, 03/01/96",
+    "10:15 A connected at 12400 bps on Fri, 03/01/96",
+    " at 300 bps on Fri, 03/01/96",
+    "at 300 bps on Fri, 03/01/96",
     "------ connected at 2400 bps on Fri, 03/01/96 downloaded from via Zmodem (CPS = 99)",
     "at 2400 bps on 03/01/96 downloaded from via Zmodem (CPS = 98)",
     // separators

@@ -89,5 +89,30 @@ TEST(SpeedWindowsTest, RandomWindowsGiveWhatTheLongWayGives) {
   }
 }
 
+// A tail names the speed the window after its " at " gives, and where
+// that " at " stands; other tails, one byte away from a logged speed's or
+// of a speed no log writes, name none.
+TEST(SpeedWindowsTest, TailsBeforeTheMarkerGiveTheIndexOfTheWindowAfterTheirAt) {
+  const auto tailOf = [](const std::string& line) {
+    return speed_windows::TailAt(line.data(), line.find("bps on"));
+  };
+  for (const int32_t speed : speed_windows::kLoggedSpeeds) {
+    const std::string line = "10:15 A connected at " + std::to_string(speed) + " bps on Fri, 03/01/96";
+    const speed_windows::TailEntry tail = tailOf(line);
+    const size_t at = line.find(" at ");
+    EXPECT_EQ(at + tail.atBack, line.find("bps on")) << line;
+    EXPECT_EQ(std::to_string(tail.index), TheLongWay(line.substr(at + 4, speed_windows::kWindow))) << line;
+    for (size_t changed = line.find("bps on") - 8; changed < line.find("bps on"); ++changed) {
+      std::string other = line;
+      other[changed] = other[changed] == '0' ? '5' : '0';
+      EXPECT_EQ(tailOf(other).atBack, 0u) << other;
+    }
+  }
+  for (const std::string line : {"connected at 12400 bps on", "connected at 2400.0 bps on", "connected at  2400 bps on",
+                                 "connected xt 2400 bps on", "at 300 bps on", "300 bps on"}) {
+    EXPECT_EQ(tailOf(line).atBack, 0u) << line;
+  }
+}
+
 }  // namespace
 }  // namespace baudstat
