@@ -126,7 +126,7 @@ class MappedFileView : public FileView {
   // Whole pages of 2 MiB only, so that none that maps whole is split.
   size_t Release(size_t from, size_t to) const override {
     const size_t end = to & ~(kLargePage - 1);
-    if (end <= from) return from;
+    if (end < from + kReleasedAtOnce) return from;
     madvise(const_cast<char*>(data_) + from, end - from, MADV_DONTNEED);
     return end;
   }

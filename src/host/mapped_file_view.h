@@ -8,8 +8,16 @@
 #include <memory>
 
 #include "files/file_system.h"
+#include "host/large_page_probe.h"
 
 namespace baudstat {
+
+// A view gives back the pages read behind its reader this much at a time,
+// whole 2 MiB pages only: each time costs every other processor that runs
+// one of the program's threads a flush of its address cache. On the 1 GB
+// log in 2 MiB pages, two threads took 0.94 of the time they took giving
+// back 2 MiB at a time.
+inline constexpr size_t kReleasedAtOnce = 4 * kLargePage;
 
 // When a file is viewed: always (for tests of the views themselves), or
 // only when the page cache holds it mostly in 2 MiB pages. Those map in one

@@ -84,19 +84,22 @@ TEST_F(MappedFileViewTest, AFileCutShortUnderItsViewLeavesZerosAndOnlyThatViewDa
   EXPECT_FALSE(keptView->Damaged());
 }
 
-// Memory is given back in whole 2 MiB pages only, and what was given back
-// reads the same.
+// Memory is given back in whole 2 MiB pages only, kReleasedAtOnce or more
+// at a time, and what was given back reads the same.
 TEST_F(MappedFileViewTest, ReleasedBytesReadTheSame) {
   constexpr size_t kLarge = size_t{2} << 20;
-  std::string contents(3 * kLarge + 100, '\0');
+  constexpr size_t kAtOnce = kReleasedAtOnce;
+  static_assert(kAtOnce % kLarge == 0);
+  std::string contents(2 * kAtOnce + kLarge + 100, '\0');
   for (size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<char>('a' + i % 23);
   const int fd = Open("LOG", contents);
   const auto view = View(fd, contents.size());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->Bytes(), contents);
-  EXPECT_EQ(view->Release(0, kLarge - 1), 0u);
-  EXPECT_EQ(view->Release(0, kLarge + 5), kLarge);
-  EXPECT_EQ(view->Release(kLarge, contents.size()), 3 * kLarge);
+  EXPECT_EQ(view->Release(0, kAtOnce - 1), 0u);
+  EXPECT_EQ(view->Release(0, kAtOnce + 5), kAtOnce);
+  EXPECT_EQ(view->Release(kAtOnce, 2 * kAtOnce - 1), kAtOnce);
+  EXPECT_EQ(view->Release(kAtOnce, contents.size()), 2 * kAtOnce + kLarge);
   EXPECT_EQ(view->Bytes(), contents);
   EXPECT_FALSE(view->Damaged());
 }
