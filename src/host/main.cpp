@@ -20,6 +20,7 @@ int RunProgram(const baudstat::RunOptions& options) {
   baudstat::HostPlatform host(options.nodeText, !exports.ToStandardOutput());
   baudstat::Baudstat program(host.platform());
   program.scanSettings.jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : baudstat::AvailableCores();
+  program.scanSettings.chunkSize = baudstat::ChunkSizeFor(program.scanSettings.jobs);
   program.exports = exports;
   const int status = program.Run();
   host.Finish(status, program.console.failure.diagnostic);

@@ -20,7 +20,14 @@
 namespace baudstat {
 
 inline constexpr size_t kPieceSize = size_t{1} << 20;
+// How much of a piece a worker reads at a time. Two threads reading 64 KiB
+// at a time made four times the calls of one thread's reads, and took 0.94
+// to 0.99 of their time reading 256 KiB; from eight threads on, 256 KiB took
+// 1.04 to 1.16 of the time of 64 KiB (measured on the benchmark's boards).
 inline constexpr size_t kChunkSize = size_t{64} << 10;
+inline constexpr size_t kFewJobsChunkSize = size_t{256} << 10;
+inline constexpr unsigned kFewJobs = 4;
+constexpr size_t ChunkSizeFor(unsigned jobs) { return jobs <= kFewJobs ? kFewJobsChunkSize : kChunkSize; }
 // How long the fold waits for a worker's piece before it reads the piece
 // itself: about twice what a piece of kPieceSize takes on a busy core.
 inline constexpr std::chrono::microseconds kPiecePatience{500};
