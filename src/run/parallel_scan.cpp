@@ -212,7 +212,9 @@ class ParallelScan {
     // than handed to a worker and waited for.
     if (ready.reader != nullptr && ready.reader->Size() < pieceSize_ / 8) ready.reader = nullptr;
     ready.cut = ready.reader == nullptr || ready.reader->Size() == 0;
-    if (!ready.cut) ready.view = files_.ViewOf(ready.fileNumber, viewFrom_);
+    // A log too small to be viewed is not asked for a view, which would
+    // look up its size once more.
+    if (!ready.cut && ready.reader->Size() >= viewFrom_) ready.view = files_.ViewOf(ready.fileNumber, viewFrom_);
     // The pieces are cut to the reader's size: a view of another (the file
     // grew between the two) is not used.
     if (ready.view != nullptr && ready.view->Bytes().size() != ready.reader->Size()) ready.view = nullptr;
