@@ -5,7 +5,6 @@
 // takes it, else none.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
