@@ -23,20 +23,40 @@ namespace baudstat::speed_windows {
 inline constexpr size_t kWindow = layout::kSpeedLength;
 static_assert(kWindow < 8, "a window's key fits in a word with a bit to spare");
 
-// The window's bytes in the low bytes of a word, its first byte lowest.
-constexpr uint64_t KeyOf(std::string_view window) {
+// Up to eight bytes in the low bytes of a word, the first byte lowest.
+constexpr uint64_t KeyOf(std::string_view bytes) {
   uint64_t key = 0;
-  for (size_t i = 0; i < kWindow; ++i) key |= uint64_t{static_cast<unsigned char>(window[i])} << (8 * i);
+  for (size_t i = 0; i < bytes.size(); ++i) key |= uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
   return key;
 }
 
-// The same for the window at `at`, where eight bytes may be read.
-inline uint64_t KeyAt(const char* at) {
+// The eight bytes at `at` as KeyOf gives them.
+inline uint64_t WordAt(const char* at) {
   uint64_t word;
   std::memcpy(&word, at, sizeof word);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word & ((uint64_t{1} << (8 * kWindow)) - 1);
+  return word;
 }
+
+// The key of the window at `at`, where eight bytes may be read.
+inline uint64_t KeyAt(const char* at) { return WordAt(at) & ((uint64_t{1} << (8 * kWindow)) - 1); }
+
+// A connect line's text about its speed: `before`, the speed's digits, then
+// `after`.
+struct SpeedText {
+  constexpr SpeedText(std::string_view before, int32_t speed, std::string_view after) {
+    for (const char c : before) bytes[length++] = c;
+    char digits[12] = {};
+    size_t count = 0;
+    for (int32_t rest = speed; rest > 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
+    while (count > 0) bytes[length++] = digits[--count];
+    for (const char c : after) bytes[length++] = c;
+  }
+  constexpr std::string_view Text() const { return {bytes.data(), length}; }
+
+  std::array<char, 32> bytes{};
+  size_t length = 0;
+};
 
 // The speeds found in logs: the known ones and the faster ones of later
 // modems, which are no known speed.
@@ -50,14 +70,7 @@ inline constexpr std::array<int32_t, kSpeedCount + 7> kLoggedSpeeds = [] {
 
 // The window of a connect line at that speed: its digits, then " bps on".
 constexpr uint64_t WindowKeyOf(int32_t speed) {
-  char text[24] = {};
-  size_t length = 0;
-  char digits[12] = {};
-  size_t count = 0;
-  for (int32_t rest = speed; rest > 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
-  while (count > 0) text[length++] = digits[--count];
-  for (const char c : std::string_view(" bps on")) text[length++] = c;
-  return KeyOf(std::string_view(text, kWindow));
+  return KeyOf(SpeedText("", speed, " bps on").Text().substr(0, kWindow));
 }
 
 struct Entry {
@@ -112,17 +125,11 @@ inline int SpeedIndexAt(const char* at, const char* end) {
 // before "bps on" its " at " stands; where the pass finds the line's first
 // " at " just there, the window after it is the one the entry's speed
 // writes, and the entry's index is the one the window gives.
+inline constexpr size_t kTail = 8;
+constexpr SpeedText TailTextOf(int32_t speed) { return SpeedText(" at ", speed, " "); }
 constexpr uint64_t TailKeyOf(int32_t speed) {
-  char text[24] = {' ', 'a', 't', ' '};
-  size_t length = 4;
-  char digits[12] = {};
-  size_t count = 0;
-  for (int32_t rest = speed; rest > 0; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
-  while (count > 0) text[length++] = digits[--count];
-  text[length++] = ' ';
-  uint64_t key = 0;
-  for (size_t i = 0; i < 8; ++i) key |= uint64_t{static_cast<unsigned char>(text[length - 8 + i])} << (8 * i);
-  return key;
+  const std::string_view text = TailTextOf(speed).Text();
+  return KeyOf(text.substr(text.size() - kTail));
 }
 
 struct TailEntry {
@@ -136,19 +143,20 @@ inline constexpr uint64_t kTailMultiplier = 0xdbeef77adcd69029ULL;
 
 constexpr size_t TailSlotOf(uint64_t key) { return static_cast<size_t>((key * kTailMultiplier) >> (64 - kTailBits)); }
 
-constexpr size_t DigitCount(int32_t speed) { return speed < 10 ? 1 : 1 + DigitCount(speed / 10); }
-
 inline constexpr std::array<TailEntry, size_t{1} << kTailBits> kTailTable = [] {
   std::array<TailEntry, size_t{1} << kTailBits> table{};
   for (const int32_t speed : kLoggedSpeeds) {
     TailEntry& entry = table[TailSlotOf(TailKeyOf(speed))];
-    if (entry.key == TailEntry{}.key) entry = {TailKeyOf(speed), SpeedIndexOf(speed), 5 + DigitCount(speed)};
+    // Its " at " stands as far back from "bps on" as its text is long.
+    if (entry.key == TailEntry{}.key) entry = {TailKeyOf(speed), SpeedIndexOf(speed), TailTextOf(speed).length};
   }
   return table;
 }();
 static_assert([] {
   for (const int32_t speed : kLoggedSpeeds) {
-    if (DigitCount(speed) < 3 || kTailTable[TailSlotOf(TailKeyOf(speed))].key != TailKeyOf(speed)) return false;
+    if (TailTextOf(speed).length < kTail || kTailTable[TailSlotOf(TailKeyOf(speed))].key != TailKeyOf(speed)) {
+      return false;
+    }
   }
   return true;
 }(), "two logged speeds share a slot, or one is too short for its tail: pick another multiplier");
@@ -156,10 +164,8 @@ static_assert([] {
 // The entry of the eight bytes before "bps on" at `connect`, an offset into
 // `data`; one whose atBack is 0 when they are no logged speed's.
 inline TailEntry TailAt(const char* data, size_t connect) {
-  if (connect < 8) return {};
-  uint64_t word;
-  std::memcpy(&word, data + connect - 8, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  if (connect < kTail) return {};
+  const uint64_t word = WordAt(data + connect - kTail);
   TailEntry entry = kTailTable[TailSlotOf(word)];
   entry.atBack = entry.key == word ? entry.atBack : 0;
   return entry;
