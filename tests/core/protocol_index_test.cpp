@@ -74,7 +74,9 @@ TEST(ProtocolIndexTest, TellsApartNamesThatShareTheirFirstEightBytes) {
   // Twenty-one of them fill every slot: among that many entries some share
   // a place in the table, and the lookup must pass over the others.
   std::vector<std::string> names;
-  for (size_t slot = 0; slot < kProtocolSlots; ++slot) names.push_back("Xmodem-1" + std::string(1 + slot % 4, static_cast<char>('a' + slot)));
+  for (size_t slot = 0; slot < kProtocolSlots; ++slot) {
+    names.push_back("Xmodem-1" + std::string(1 + slot % 4, static_cast<char>('a' + slot)));
+  }
   TransferTallies tallies;
   ProtocolIndex index(tallies);
   for (int pass = 0; pass < 2; ++pass) {

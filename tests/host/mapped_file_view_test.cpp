@@ -87,10 +87,9 @@ TEST_F(MappedFileViewTest, AFileCutShortUnderItsViewLeavesZerosAndOnlyThatViewDa
 // Memory is given back in whole 2 MiB pages only, kReleasedAtOnce or more
 // at a time, and what was given back reads the same.
 TEST_F(MappedFileViewTest, ReleasedBytesReadTheSame) {
-  constexpr size_t kLarge = size_t{2} << 20;
   constexpr size_t kAtOnce = kReleasedAtOnce;
-  static_assert(kAtOnce % kLarge == 0);
-  std::string contents(2 * kAtOnce + kLarge + 100, '\0');
+  static_assert(kAtOnce % kLargePage == 0);
+  std::string contents(2 * kAtOnce + kLargePage + 100, '\0');
   for (size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<char>('a' + i % 23);
   const int fd = Open("LOG", contents);
   const auto view = View(fd, contents.size());
@@ -99,7 +98,7 @@ TEST_F(MappedFileViewTest, ReleasedBytesReadTheSame) {
   EXPECT_EQ(view->Release(0, kAtOnce - 1), 0u);
   EXPECT_EQ(view->Release(0, kAtOnce + 5), kAtOnce);
   EXPECT_EQ(view->Release(kAtOnce, 2 * kAtOnce - 1), kAtOnce);
-  EXPECT_EQ(view->Release(kAtOnce, contents.size()), 2 * kAtOnce + kLarge);
+  EXPECT_EQ(view->Release(kAtOnce, contents.size()), 2 * kAtOnce + kLargePage);
   EXPECT_EQ(view->Bytes(), contents);
   EXPECT_FALSE(view->Damaged());
 }
