@@ -128,8 +128,8 @@ inline int SpeedIndexAt(const char* at, const char* end) {
 inline constexpr size_t kTail = 8;
 constexpr SpeedText TailTextOf(int32_t speed) { return SpeedText(" at ", speed, " "); }
 constexpr uint64_t TailKeyOf(int32_t speed) {
-  const std::string_view text = TailTextOf(speed).Text();
-  return KeyOf(text.substr(text.size() - kTail));
+  const SpeedText tail = TailTextOf(speed);
+  return KeyOf(tail.Text().substr(tail.length - kTail));
 }
 
 struct TailEntry {
