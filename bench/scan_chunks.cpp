@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/log_text_scan.h"
+#include "core/scan/vector_scan.h"
 #include "core/runtime_failure.h"
 #include "core/transfer_tallies.h"
 

@@ -22,8 +22,8 @@
 
 #include "run/baudstat.h"
 #include "files/log_line_reader.h"
-#include "core/log_line_rules.h"
-#include "core/log_text_scan.h"
+#include "core/scan/log_line_rules.h"
+#include "core/scan/vector_scan.h"
 #include "core/number_value.h"
 #include "doubles/memory_platform.h"
 #include "core/runtime_failure.h"

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/run_options.h"
+#include "core/options/command_options.h"
 
 namespace baudstat::fuzz {
 

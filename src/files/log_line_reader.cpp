@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/log_markers.h"
-#include "core/marker_search.h"
+#include "core/scan/log_markers.h"
+#include "core/scan/marker_search.h"
 
 namespace baudstat {
 

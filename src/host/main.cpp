@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/run_options.h"
+#include "core/options/command_options.h"
 #include "host/available_cores.h"
 #include "host/host_platform.h"
 #include "run/baudstat.h"

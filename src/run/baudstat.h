@@ -6,12 +6,12 @@
 
 #include "console/console.h"
 #include "console/platform.h"
-#include "core/node_choice.h"
+#include "core/options/node_choice.h"
 #include "core/transfer_tallies.h"
-#include "core/wildcat_config.h"
+#include "core/options/makewild_decoding.h"
 #include "files/file_services.h"
 #include "run/exports.h"
-#include "run/parallel_scan.h"
+#include "scan/parallel_scan.h"
 
 namespace baudstat {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <functional>
 
-#include "core/csv_export.h"
-#include "core/html_page.h"
-#include "core/json_export.h"
-#include "core/run_options.h"
+#include "core/export/csv_export.h"
+#include "core/export/html/html_page.h"
+#include "core/export/json_export.h"
+#include "core/options/command_options.h"
 
 namespace baudstat {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/audit.h"
+#include "core/audit/audit_report.h"
 #include "core/calendar_date.h"
 #include "files/text_files.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "core/node_choice.h"
+#include "core/options/node_choice.h"
 
 namespace baudstat {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "core/report_text.h"
+#include "core/report/report_text.h"
 #include "core/transfer_tallies.h"
 #include "files/text_files.h"
 

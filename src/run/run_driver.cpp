@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "console/diagnostic.h"
-#include "core/audit_builder.h"
+#include "core/audit/audit_builder.h"
 #include "console/screen_layout.h"
-#include "run/activity_scanner.h"
-#include "run/parallel_scan.h"
+#include "scan/activity_log_scan.h"
+#include "scan/parallel_scan.h"
 #include "run/baudstat.h"
 #include "run/node_selection.h"
 #include "run/protocol_report.h"
-#include "run/scan_screen.h"
-#include "run/wildcat_config.h"
+#include "run/progress_screen.h"
+#include "run/makewild_lookup.h"
 
 namespace baudstat {
 
@@ -36,7 +36,7 @@ NodeRange NodeRangeOf(const NodeChoice& choice) {
 
 void ScanNodeRange(Baudstat& program, const NodeRange& range, int16_t wildcatVersion) {
   RunRecord& record = program.record;
-  ScanScreen screen(program.console);
+  ProgressScreen screen(program.console);
   screen.LocatingLine(range.first, true);
   std::vector<LogToScan> logs;
   for (int32_t node = range.first; node <= range.last; ++node) {

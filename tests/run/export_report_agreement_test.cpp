@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/json_export.h"
+#include "core/export/json_export.h"
 #include "run/export_run.h"
 #include "support/case_name.h"
 #include "support/example_audit.h"

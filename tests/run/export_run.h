@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/run_options.h"
+#include "core/options/command_options.h"
 #include "doubles/memory_file_system.h"
 #include "run/baudstat.h"
 #include "support/board.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 #include "support/read_file.h"
 
 namespace baudstat::testing {

@@ -1,7 +1,7 @@
 #pragma once
 // Audits as values for the writers' tests: the report's worked example, and
 // an "all" run with calls at speeds outside the table and lines not counted.
-#include "core/audit.h"
+#include "core/audit/audit_report.h"
 
 namespace baudstat::testing {
 

@@ -1,0 +1,24 @@
+#pragma once
+// The audit as values, from what the scan counted: the fixed report's
+// figures exactly as the report shows them, and the audit's own.
+#include <string>
+
+#include "core/audit/audit_report.h"
+#include "core/scan/audit_tallies.h"
+#include "core/transfer_tallies.h"
+#include "core/options/makewild_decoding.h"
+
+namespace baudstat {
+
+struct AuditSource {
+  const WildcatConfig& config;
+  bool combined = false;
+  int32_t node = 0;
+  const TransferTallies& tallies;
+  const ScanAudit& scan;
+};
+
+AuditFigures AuditFiguresOf(const TransferTallies& tallies, const AuditTallies& audit, bool everyUsedSlot);
+AuditReport BuildAuditReport(const AuditSource& source);
+
+}  // namespace baudstat

@@ -1,0 +1,148 @@
+#include "core/scan/audit_rules.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "core/scan/log_markers.h"
+#include "core/scan/marker_search.h"
+#include "core/number_value.h"
+#include "core/runtime_failure.h"
+#include "core/scan/tally_steps.h"
+
+namespace baudstat {
+
+namespace {
+constexpr std::string_view kConnect = markers::kConnect;
+constexpr std::string_view kAt = markers::kAt;
+constexpr std::string_view kDownload = markers::kDownload;
+constexpr std::string_view kVia = markers::kVia;
+constexpr std::string_view kCps = markers::kCps;
+constexpr std::string_view kSeparator = markers::kSeparator;
+using markers::kDateLength;
+using markers::kDateOffset;
+using markers::kSpeedLength;
+constexpr auto npos = std::string_view::npos;
+
+bool Has(std::string_view line, std::string_view marker) { return line.find(marker) != npos; }
+
+// The same without the failure: a line that only the audit reads must not
+// end a run that would otherwise go on.
+bool NearestFits(double value, int32_t& rounded) {
+  if (!(value >= -2147483648.5 && value < 2147483647.5)) return false;
+  rounded = RoundToInt32(value);
+  return true;
+}
+
+// The connect check while no call at a known speed is open: true when the
+// line opens one.
+bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) {
+  const size_t connect = line.find(kConnect);
+  if (connect == npos) return false;
+  const size_t at = line.find(kAt);
+  if (at == npos) return false;
+  const std::string_view date = LinePiece(line, connect + kDateOffset, kDateLength);
+  const std::string_view speedText = LinePiece(line, at + kAt.size(), kSpeedLength);
+  if (range.IsSet() && !AdmitsLogDate(range, date)) {
+    // It opens no call, but a call at a known speed began all the same: one
+    // at another speed before it is over.
+    int32_t speed = 0;
+    if (NearestFits(NumberValue(speedText), speed) && SpeedIndexOf(speed) >= 0) state.other.open = false;
+    return false;
+  }
+  KeepDates(state.tallies, date);
+  const int32_t speed = Nearest(NumberValue(speedText));
+  const int index = SpeedIndexOf(speed);
+  if (index < 0) {
+    if (speed > 0 && !state.other.open) state.other = OtherCall{true, speed};
+    return false;
+  }
+  state.other.open = false;
+  state.call.SpeedIndex = index;
+  state.call.CallOpen = true;
+  return true;
+}
+
+enum class Download { kNone, kCounted, kNotCounted, kNoFreeSlot };
+
+// A download line in a call at a known speed.
+Download ReadKnownDownload(std::string_view line, AuditState& state) {
+  const size_t via = line.find(kVia);
+  const std::string_view name = via == npos ? std::string_view() : ProtocolNameAfter(line, via);
+  if (name.empty()) {
+    state.audit.NotCounted(NotCountedReason::kNoProtocol);
+    return Download::kNotCounted;
+  }
+  const size_t slot = TakeProtocolSlot(state.tallies, name);
+  if (slot == layout::kNoSlot) {
+    state.audit.NotCounted(NotCountedReason::kTableFull);
+    return Download::kNoFreeSlot;
+  }
+  const size_t cps = line.find(kCps);
+  if (cps == npos) {
+    state.audit.NotCounted(NotCountedReason::kNoCpsValue);
+    return Download::kNotCounted;
+  }
+  const int32_t value = Nearest(NumberValue(LinePiece(line, cps + kCps.size())));
+  if (value > CpsCeilings[state.call.SpeedIndex]) {
+    state.audit.NotCounted(NotCountedReason::kAboveCeiling);
+    return Download::kNotCounted;
+  }
+  CountDownload(state.tallies, slot, state.call.SpeedIndex, value);
+  return Download::kCounted;
+}
+
+// A download line in a call at a speed outside the table: its ceiling is
+// three twentieths of the speed.
+void ReadOtherDownload(std::string_view line, AuditState& state) {
+  const size_t via = line.find(kVia);
+  const std::string_view name = via == npos ? std::string_view() : ProtocolNameAfter(line, via);
+  if (name.empty()) return state.audit.NotCounted(NotCountedReason::kNoProtocol);
+  const size_t cps = line.find(kCps);
+  if (cps == npos) return state.audit.NotCounted(NotCountedReason::kNoCpsValue);
+  int32_t value = 0;
+  if (!NearestFits(NumberValue(LinePiece(line, cps + kCps.size())), value) ||
+      int64_t{value} * 20 > int64_t{state.other.bps} * 3) {
+    return state.audit.NotCounted(NotCountedReason::kAboveCeiling);
+  }
+  state.audit.CountOther(std::string(name), state.other.bps, value);
+}
+}  // namespace
+
+void ReadAuditLine(std::string_view line, const DateRange& range, AuditState state) {
+  const bool download = Has(line, kDownload);
+  if (download) ++state.audit.downloadLines;
+  const bool separator = line.starts_with(kSeparator);
+  if (state.call.CallOpen || OpenCall(line, range, state)) {
+    if (download && ReadKnownDownload(line, state) == Download::kNoFreeSlot) return;
+    if (separator) state.call.CallOpen = false;
+    return;
+  }
+  if (!state.other.open) {
+    if (download) state.audit.NotCounted(NotCountedReason::kOutsideCall);
+    return;
+  }
+  if (download) ReadOtherDownload(line, state);
+  if (separator) state.other.open = false;
+}
+
+void ReadAuditLines(std::string_view text, const DateRange& range, AuditState state) {
+  size_t connect = text.find(kConnect);
+  size_t download = text.find(kDownload);
+  size_t hyphen = text.find(kSeparator);
+  for (size_t pos = 0; pos < text.size();) {
+    // The next place any of the three markers stands; a hyphen run counts
+    // only at the start of a line, which the rules check for themselves.
+    if (connect != npos && connect < pos) connect = text.find(kConnect, pos);
+    if (download != npos && download < pos) download = text.find(kDownload, pos);
+    if (hyphen != npos && hyphen < pos) hyphen = text.find(kSeparator, pos);
+    const size_t hit = std::min({connect, download, hyphen});
+    if (hit == npos) return;
+    const size_t start = LineStartOf(text, pos, hit);
+    const size_t end = LineEndOf(text, hit);
+    ReadAuditLine(text.substr(start, end - start), range, state);
+    pos = end + 1;
+  }
+}
+
+}  // namespace baudstat

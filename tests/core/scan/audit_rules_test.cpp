@@ -1,0 +1,243 @@
+// The audit's line rules against the fixed report's: the same tallies and
+// call state without a date range, and every download line accounted for.
+#include "core/scan/audit_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/scan/log_line_rules.h"
+#include "core/runtime_failure.h"
+#include "support/board.h"
+#include "support/case_name.h"
+#include "support/expect_tallies.h"
+#include "support/random_board.h"
+#include "support/speed_index.h"
+
+namespace baudstat {
+namespace {
+
+using testing::ConnectLine;
+using testing::DownloadLine;
+using testing::ExpectSameTallies;
+using testing::RandomLog;
+using testing::RandomLogShape;
+using testing::SeparatorLine;
+using testing::SpeedIndexOf;
+
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+struct Audited {
+  TransferTallies tallies;
+  CallState call;
+  AuditTallies audit;
+  OtherCall other;
+  int failure = 0;
+  AuditState State() { return AuditState{tallies, call, audit, other}; }
+};
+
+Audited LineByLine(std::string_view text, const DateRange& range) {
+  Audited result;
+  try {
+    for (const std::string_view line : LinesOf(text)) ReadAuditLine(line, range, result.State());
+  } catch (const RuntimeFailure& failed) {
+    result.failure = failed.number;
+  }
+  return result;
+}
+
+Audited Scanned(std::string_view text, const DateRange& range) {
+  Audited result;
+  try {
+    ReadAuditLines(text, range, result.State());
+  } catch (const RuntimeFailure& failed) {
+    result.failure = failed.number;
+  }
+  return result;
+}
+
+int64_t Accounted(const Audited& run) {
+  return run.tallies.DownloadsShown + run.audit.OtherSpeedDownloads() +
+         std::accumulate(run.audit.notCounted.begin(), run.audit.notCounted.end(), int64_t{0});
+}
+
+const std::vector<RandomLogShape> kShapes = {
+    RandomLogShape{}, RandomLogShape{300, 30, true, false, false, false}, RandomLogShape{200, 8, true, true, false, false},
+    RandomLogShape{200, 6, false, false, false, false}};
+
+TEST(AuditRules, WithoutARangeTheFixedTalliesAreThoseOfTheLineRules) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    const std::string log = RandomLog(random, kShapes[round % kShapes.size()]);
+    TransferTallies plain;
+    CallState plainCall;
+    int plainFailure = 0;
+    try {
+      for (const std::string_view line : LinesOf(log)) ReadLogLine(line, plain, plainCall);
+    } catch (const RuntimeFailure& failed) {
+      plainFailure = failed.number;
+    }
+    const Audited audited = LineByLine(log, DateRange{});
+    const std::string where = "round " + std::to_string(round);
+    EXPECT_EQ(plainFailure, audited.failure) << where;
+    ExpectSameTallies(plain, audited.tallies, where);
+    EXPECT_EQ(plainCall.CallOpen, audited.call.CallOpen) << where;
+    if (HasFailure()) return;
+  }
+}
+
+TEST(AuditRules, TheScanOfATextGivesWhatItsLinesGiveAndAccountsForEveryDownloadLine) {
+  std::mt19937 random(11);
+  DateRange range;
+  range.since = CalendarDate{1996, 3, 1};
+  range.until = CalendarDate{1999, 12, 31};
+  for (int round = 0; round < 200; ++round) {
+    const std::string log = RandomLog(random, kShapes[round % kShapes.size()]);
+    for (const DateRange& r : {DateRange{}, range}) {
+      const Audited want = LineByLine(log, r);
+      const Audited got = Scanned(log, r);
+      const std::string where = "round " + std::to_string(round) + (r.IsSet() ? " with a range" : "");
+      EXPECT_EQ(want.failure, got.failure) << where;
+      ExpectSameTallies(want.tallies, got.tallies, where);
+      EXPECT_EQ(want.audit.downloadLines, got.audit.downloadLines) << where;
+      EXPECT_EQ(want.audit.notCounted, got.audit.notCounted) << where;
+      EXPECT_EQ(want.audit.OtherSpeedDownloads(), got.audit.OtherSpeedDownloads()) << where;
+      if (got.failure == 0) {
+        EXPECT_EQ(Accounted(got), got.audit.downloadLines) << where;
+      }
+      if (HasFailure()) return;
+    }
+  }
+}
+
+struct ReasonCase {
+  const char* name;
+  std::vector<std::string> lines;
+  NotCountedReason reason;
+};
+
+class NotCountedLine : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(NotCountedLine, IsCountedUnderItsReason) {
+  Audited run;
+  for (const std::string& line : GetParam().lines) ReadAuditLine(line, DateRange{}, run.State());
+  std::array<int64_t, kNotCountedReasons> want{};
+  want[static_cast<size_t>(GetParam().reason)] = 1;
+  EXPECT_EQ(run.audit.notCounted, want);
+  EXPECT_EQ(run.audit.downloadLines, 1);
+}
+
+std::vector<std::string> TableFull() {
+  std::vector<std::string> lines{ConnectLine("14400")};
+  for (int i = 0; i < kProtocolSlots; ++i) lines.push_back(DownloadLine("P" + std::to_string(i), "1000"));
+  lines.push_back(DownloadLine("OneTooMany", "1000"));
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, NotCountedLine,
+    ::testing::Values(
+        ReasonCase{"AboveTheCeiling", {ConnectLine("2400"), DownloadLine("Zmodem", "361")}, NotCountedReason::kAboveCeiling},
+        ReasonCase{"AboveAnOtherSpeedsCeiling", {ConnectLine("57600"), DownloadLine("Zmodem", "8641")},
+                   NotCountedReason::kAboveCeiling},
+        ReasonCase{"NoCps", {ConnectLine("2400"), "F downloaded from area 1 via Zmodem"}, NotCountedReason::kNoCpsValue},
+        ReasonCase{"NoVia", {ConnectLine("2400"), "F downloaded from area 1 (CPS = 5)"}, NotCountedReason::kNoProtocol},
+        ReasonCase{"NothingAfterVia", {ConnectLine("2400"), "F downloaded from area 1 via "}, NotCountedReason::kNoProtocol},
+        ReasonCase{"OutsideACall", {DownloadLine("Zmodem", "100")}, NotCountedReason::kOutsideCall},
+        ReasonCase{"AfterTheSeparator", {ConnectLine("2400"), SeparatorLine(), DownloadLine("Zmodem", "100")},
+                   NotCountedReason::kOutsideCall}),
+    testing::CaseName{});
+
+TEST(AuditRules, ATwentySecondProtocolIsCountedAsATableFull) {
+  Audited run;
+  for (const std::string& line : TableFull()) ReadAuditLine(line, DateRange{}, run.State());
+  EXPECT_EQ(run.audit.notCounted[static_cast<size_t>(NotCountedReason::kTableFull)], 1);
+  EXPECT_EQ(run.tallies.DownloadsShown, kProtocolSlots);
+}
+
+TEST(AuditRules, CallsAtOtherSpeedsAreCountedApartAndEndAtASeparatorOrAKnownCall) {
+  Audited run;
+  for (const std::string& line :
+       {ConnectLine("57600"), DownloadLine("Zmodem", "5000"), DownloadLine("Zmodem", "5100"), SeparatorLine(),
+        DownloadLine("Zmodem", "100"), ConnectLine("115200"), DownloadLine("Ymodem", "9000"), ConnectLine("14400"),
+        DownloadLine("Zmodem", "1600")}) {
+    ReadAuditLine(line, DateRange{}, run.State());
+  }
+  ASSERT_EQ(run.audit.otherSpeeds.size(), 2u);
+  EXPECT_EQ(run.audit.otherSpeeds[0].name, "Zmodem");
+  EXPECT_EQ(run.audit.otherSpeeds[0].bySpeed.at(57600).downloads, 2);
+  EXPECT_EQ(run.audit.otherSpeeds[0].bySpeed.at(57600).cpsTotal, 10100);
+  EXPECT_EQ(run.audit.otherSpeeds[1].bySpeed.at(115200).downloads, 1);
+  EXPECT_EQ(run.audit.notCounted[static_cast<size_t>(NotCountedReason::kOutsideCall)], 1);
+  // The known call takes its own download and leaves the other tallies alone.
+  EXPECT_EQ(run.tallies.DownloadCount[0][SpeedIndexOf(14400)], 1);
+  EXPECT_EQ(run.tallies.ProtocolNames[0], "Zmodem");
+  EXPECT_EQ(run.tallies.ProtocolNames[1], "");
+  EXPECT_FALSE(run.other.open);
+}
+
+struct RangeCase {
+  const char* name;
+  std::string date;
+  bool opens;
+};
+
+class DateRangeLine : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(DateRangeLine, OpensACallAndTakesItsDateOnlyInsideTheRange) {
+  DateRange range;
+  range.since = CalendarDate{1999, 12, 31};
+  range.until = CalendarDate{2000, 1, 2};
+  Audited run;
+  ReadAuditLine(ConnectLine("14400", GetParam().date), range, run.State());
+  EXPECT_EQ(run.call.CallOpen, GetParam().opens);
+  EXPECT_EQ(run.tallies.LastDate, GetParam().opens ? GetParam().date : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, DateRangeLine,
+                         ::testing::Values(RangeCase{"FirstDayInclusive", "12/31/99", true},
+                                           RangeCase{"LastDayInclusive", "01/02/00", true},
+                                           RangeCase{"AcrossTheCentury", "01/01/00", true},
+                                           RangeCase{"DayBefore", "12/30/99", false},
+                                           RangeCase{"DayAfter", "01/03/00", false},
+                                           RangeCase{"YearSeventyNineIs2079", "01/01/79", false},
+                                           RangeCase{"NotADate", "13/45/99", false},
+                                           RangeCase{"NoDateAtAll", "", false}),
+                         testing::CaseName{});
+
+}  // namespace
+}  // namespace baudstat
+
+namespace baudstat {
+namespace {
+
+TEST(AuditRules, ACallAtAKnownSpeedOutsideTheRangeEndsACallAtAnotherSpeed) {
+  DateRange range;
+  range.until = CalendarDate{1996, 3, 31};
+  Audited run;
+  for (const std::string& line : {testing::ConnectLine("57600", "03/02/96"), testing::DownloadLine("Zmodem", "5000"),
+                                  testing::ConnectLine("14400", "04/20/96"), testing::DownloadLine("Zmodem", "1600")}) {
+    ReadAuditLine(line, range, run.State());
+  }
+  EXPECT_EQ(run.audit.OtherSpeedDownloads(), 1);
+  EXPECT_EQ(run.audit.notCounted[static_cast<size_t>(NotCountedReason::kOutsideCall)], 1);
+  EXPECT_FALSE(run.other.open);
+  EXPECT_EQ(run.tallies.LastDate, "03/02/96");
+}
+
+}  // namespace
+}  // namespace baudstat
