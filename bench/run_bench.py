@@ -51,7 +51,7 @@ ratios are printed against grep, rg and rg -j1, and the output says so.
 
 --rounds is the number of timed rounds (also the number of timed runs on the
 files board). --build names an existing CMake build directory that holds
-baudstat and generate_board; without it `make build` builds build/.
+baudstat and generate_board; without it `make bench` builds them in build/.
 --log-mb is the size of each log of the generator board in MiB (4.2 makes one
 of 1.1 GB). --terminal runs baudstat inside an 80x25 tmux terminal, so that
 the cost of the live screen is measured too; otherwise baudstat writes its
@@ -135,7 +135,7 @@ DEFAULT_RATIOS = [
 
 def build(build_dir):
     if build_dir is None:
-        subprocess.run(["make", "-C", ROOT, "build"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["make", "-C", ROOT, "bench"], check=True, stdout=subprocess.DEVNULL)
         build_dir = os.path.join(ROOT, "build")
     else:
         subprocess.run(["cmake", "--build", build_dir, "--target", "baudstat"], check=True,

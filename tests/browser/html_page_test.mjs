@@ -16,7 +16,7 @@ const HEIGHT = 900;
 const PIXEL_TOLERANCE = 1;
 
 function skip(reason) {
-  console.log(`SKIPPED: ${reason}`);
+  console.log(`SKIPPED: ${reason}; make test (scripts/install-deps test) installs what it needs`);
   process.exit(SKIPPED);
 }
 
@@ -107,7 +107,7 @@ async function main() {
   const chromium = findOnPath(['chromium', 'chromium-browser']);
   if (!chromium) skip('no chromium on PATH');
   const playwright = await loadPlaywright();
-  if (!playwright) skip('playwright-core is not installed (npm ci in tests/browser)');
+  if (!playwright) skip('playwright-core is not installed');
   try {
     execFileSync(chromium, ['--version'], { stdio: 'ignore' });
   } catch {

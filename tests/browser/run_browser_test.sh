@@ -8,7 +8,7 @@ binary=$1
 demo=$2
 output=$3
 if ! command -v node >/dev/null; then
-  echo "SKIPPED: no node on PATH"
+  echo "SKIPPED: no node on PATH; make test (scripts/install-deps test) installs what it needs"
   exit 77
 fi
 mkdir -p "$output"

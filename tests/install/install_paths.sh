@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make install with DESTDIR and PREFIX: the program lands in
-# $DESTDIR$PREFIX/bin and runs, the manual page lands unchanged in
+# $DESTDIR$PREFIX/bin, stripped (no symbol table, no debug sections), and
+# runs, the manual page lands unchanged in
 # $DESTDIR$PREFIX/share/man/man1, and nothing else is installed.
 # Arguments: the source directory, the build directory, the built baudstat.
 set -euo pipefail
@@ -25,17 +26,19 @@ fail() {
 }
 
 # install_into STAGE PREFIX: make install into STAGE, with PREFIX unless it
-# is empty (then the Makefile's default). make install installs from build/;
-# another build directory is installed by the same rules through cmake.
+# is empty (then the Makefile's default). make install installs from build/
+# (the program is built already: make is told so, so that it builds nothing
+# while other tests run); another build directory is installed by the same
+# rules through cmake, stripped as make install strips.
 install_into() {
   local stage=$1 prefix=$2
   local log="$stage.log"
   if [ "$BUILD" = "$SOURCE/build" ]; then
-    local arguments=(-s -C "$SOURCE" -o build install DESTDIR="$stage")
+    local arguments=(-s -C "$SOURCE" -o program install DESTDIR="$stage")
     [ -n "$prefix" ] && arguments+=(PREFIX="$prefix")
     make "${arguments[@]}" >"$log" 2>&1 || { cat "$log" >&2; fail "make ${arguments[*]} failed"; return 1; }
   else
-    DESTDIR="$stage" cmake --install "$BUILD" --prefix "${prefix:-/usr/local}" >"$log" 2>&1 \
+    DESTDIR="$stage" cmake --install "$BUILD" --strip --prefix "${prefix:-/usr/local}" >"$log" 2>&1 \
       || { cat "$log" >&2; fail "cmake --install $BUILD failed"; return 1; }
   fi
 }
@@ -67,6 +70,10 @@ expected
 $expected_files"
 
   if [ -x "$program" ]; then
+    sections=$(readelf -S -W "$program") || fail "$name: readelf -S $program failed"
+    for section in .symtab .debug_info .debug_line; do
+      ! grep -qF " $section " <<<"$sections" || fail "$name: $program is not stripped: it has a $section section"
+    done
     version=$("$program" --version 2>&1) || fail "$name: $program --version ended with status $?"
     [ "$version" = "$expected_version" ] || fail "$name: $program --version printed '$version', not '$expected_version'"
   else

@@ -1,5 +1,9 @@
 #include "run/export_run.h"
 
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <variant>
 

@@ -3,10 +3,7 @@
 // of logs, the export request and the scan settings in; the status, the
 // final screen, the report, the exports and the live count out. And the
 // fixed report read back by its columns, to hold the JSON against it.
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
