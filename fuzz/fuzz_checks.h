@@ -128,8 +128,8 @@ inline std::string RunBoard(BoardRun& run, const FuzzBoard& board, const ScanSet
   run.mp.files.SetCurrentDirectory("/bbs");
   run.mp.files.AddFile("/bbs/MAKEWILD.DAT", board.config);
   for (const auto& [name, bytes] : board.logs) run.mp.files.AddFile("/bbs/" + name, bytes);
-  run.mp.platform.environment.commandLine = board.commandLine;
   run.program = std::make_unique<Baudstat>(run.mp.platform);
+  run.program->request.nodeText = board.commandLine;
   run.program->scanSettings = settings;
   try {
     run.status = run.program->Run();
@@ -486,8 +486,8 @@ inline std::string CheckCommandLine(const std::string& bytes) {
   run.mp.files.SetCurrentDirectory("/bbs");
   run.mp.files.AddFile("/bbs/MAKEWILD.DAT", ValidConfig());
   run.mp.files.AddFile("/bbs/ACTIVITY.7", SmallLog());
-  run.mp.platform.environment.commandLine = commandLine;
   run.program = std::make_unique<Baudstat>(run.mp.platform);
+  run.program->request.nodeText = commandLine;
   try {
     run.status = run.program->Run();
   } catch (...) {

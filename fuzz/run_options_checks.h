@@ -16,7 +16,8 @@
 
 namespace baudstat::fuzz {
 
-inline constexpr std::string_view kUsageEnding = "; usage: baudstat [OPTION]... [NODE | ALL | *]";
+// A refusal's line stays under 80 columns.
+inline constexpr size_t kRefusalColumns = 79;
 
 inline std::vector<std::string> ArgumentsOf(const std::string& bytes) {
   std::vector<std::string> arguments;
@@ -37,20 +38,24 @@ struct ReferenceOption {
   bool takesValue;
 };
 
-inline constexpr std::array<ReferenceOption, 8> kReferenceOptions = {{
+inline constexpr std::array<ReferenceOption, 11> kReferenceOptions = {{
     {"--help", "-h", false},
     {"--version", "", false},
     {"--json", "", true},
     {"--csv", "", true},
     {"--html", "", true},
+    {"--report", "", true},
+    {"--no-report", "", false},
     {"--since", "", true},
     {"--until", "", true},
+    {"--board", "-C", true},
     {"--jobs", "-j", true},
 }};
 
 // The arguments read the plain way: those starting with "--" are options,
-// and so are "-h" and "-j"; "--" alone ends the options; an option that
-// takes a value and has no "=" takes the next argument unless that is an
+// and so are "-h", "-C" and "-j", the last two also with a value joined on
+// ("-j4", "-j=4"); "--" alone ends the options; an option that takes a
+// value and has none joined on takes the next argument unless that is an
 // option too. Every other argument is a node word.
 struct GivenOption {
   std::string name;   // the long name; an unknown one as given
@@ -60,17 +65,24 @@ struct GivenOption {
 
 struct ReferenceReading {
   std::vector<std::string> nodeWords;
-  std::optional<RunRequest> information;  // the first --help, -h or --version
+  std::optional<Command> information;  // the first --help, -h or --version
   std::vector<GivenOption> options;
   bool anyOption = false;
 };
 
+// A short option that takes a value, with one joined on.
+inline bool ReferenceIsGluedShort(std::string_view argument) {
+  return argument.size() > 2 && (argument.starts_with("-j") || argument.starts_with("-C"));
+}
+
 inline bool ReferenceIsOption(std::string_view argument) {
-  return argument.starts_with("--") || argument == "-h" || argument == "-j";
+  return argument.starts_with("--") || argument == "-h" || argument == "-j" || argument == "-C" ||
+         ReferenceIsGluedShort(argument);
 }
 
 inline std::string ReferenceLongName(std::string_view argument) {
-  const std::string_view name = argument.starts_with("--") ? argument.substr(0, argument.find('=')) : argument;
+  std::string_view name = argument.starts_with("--") ? argument.substr(0, argument.find('=')) : argument;
+  if (ReferenceIsGluedShort(argument)) name = argument.substr(0, 2);
   for (const ReferenceOption& option : kReferenceOptions) {
     if (name == option.shortName) return std::string(option.name);
   }
@@ -94,7 +106,7 @@ inline bool ReferenceTakesValue(std::string_view longName) {
 inline ReferenceReading ReadReference(const std::vector<std::string>& arguments) {
   ReferenceReading reading;
   if (arguments.size() == 1 && arguments[0] == "/?") {
-    reading.information = RunRequest::kHelp;
+    reading.information = Command::kHelp;
     return reading;
   }
   bool ended = false;
@@ -111,13 +123,12 @@ inline ReferenceReading ReadReference(const std::vector<std::string>& arguments)
     reading.anyOption = true;
     GivenOption option{ReferenceLongName(argument), {}};
     const size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
-    const bool bare = equals == std::string::npos;
-    if (!bare) {
-      option.value = argument.substr(equals + 1);
-      option.withEquals = true;
-    }
-    if (!reading.information && bare && option.name == "--help") reading.information = RunRequest::kHelp;
-    if (!reading.information && bare && option.name == "--version") reading.information = RunRequest::kVersion;
+    const bool bare = equals == std::string::npos && !ReferenceIsGluedShort(argument);
+    if (equals != std::string::npos) option.value = argument.substr(equals + 1);
+    if (ReferenceIsGluedShort(argument)) option.value = argument.substr(argument[2] == '=' ? 3 : 2);
+    option.withEquals = !bare;
+    if (!reading.information && bare && option.name == "--help") reading.information = Command::kHelp;
+    if (!reading.information && bare && option.name == "--version") reading.information = Command::kVersion;
     if (bare && ReferenceTakesValue(option.name) && index + 1 < arguments.size() &&
         !ReferenceIsOption(arguments[index + 1])) {
       option.value = arguments[++index];
@@ -158,43 +169,62 @@ inline std::string CompareRefusal(const ReferenceReading& want,
   if (want.information) return "a refusal where --help or --version was asked for";
   if (!want.anyOption) return "a refusal of arguments that hold no option";
   if (!line.starts_with("baudstat: ")) return "the refusal does not start with the program's name";
-  if (!line.ends_with(kUsageEnding)) return "the refusal does not end with the usage";
-  // An argument that names the problem shows its line ends escaped.
+  // An argument that names the problem shows its control bytes escaped.
   if (line.find_first_of("\r\n") != std::string::npos) return "the refusal is more than a line";
+  for (const char c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "the refusal holds a control byte";
+  }
+  size_t columns = 0;
+  for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  if (columns > kRefusalColumns) return "the refusal is " + std::to_string(columns) + " columns wide";
   return {};
+}
+
+// The report's place: --no-report none, "--report -" standard output,
+// "--report FILE" that file, else the board's own.
+inline std::string CompareReport(const ReferenceReading& want, const ReportTarget& got) {
+  const GivenOption* report = Given(want, "--report");
+  const bool none = Given(want, "--no-report") != nullptr;
+  if (report && none) return "--report and --no-report both accepted";
+  ReportTarget expected;
+  if (none) expected.place = ReportPlace::kNone;
+  if (report && report->value == kStandardOutput) expected.place = ReportPlace::kOnStandardOutput;
+  if (report && report->value != kStandardOutput) expected = ReportTarget{ReportPlace::kFile, report->value};
+  return got == expected ? std::string() : "the report placed otherwise than --report and --no-report say";
 }
 
 inline std::string CompareAcceptance(const ReferenceReading& want, const RunOptions& got) {
   if (want.information) {
     RunOptions expected;
-    expected.request = *want.information;
+    expected.command = *want.information;
     return got == expected ? std::string() : "--help or --version read as something else, or with other options";
   }
-  if (got.request != RunRequest::kAudit) return "an audit read as a request for help or the version";
+  if (got.command != Command::kAudit) return "an audit read as a request for help or the version";
+  const RunRequest& run = got.run;
   for (const GivenOption& option : want.options) {
     if (!ReferenceKnown(option.name)) return "the unknown option " + option.name + " accepted";
     if (option.withEquals && !ReferenceTakesValue(option.name)) return option.name + " accepted with a value";
   }
-  if (got.nodeText != JoinedBySingleBlanks(want.nodeWords)) {
-    return "node text \"" + got.nodeText + "\" where the node words give \"" + JoinedBySingleBlanks(want.nodeWords) +
+  if (run.nodeText != JoinedBySingleBlanks(want.nodeWords)) {
+    return "node text \"" + run.nodeText + "\" where the node words give \"" + JoinedBySingleBlanks(want.nodeWords) +
            "\"";
   }
   struct Export {
     std::string_view name;
     const std::optional<std::string>& path;
   };
-  for (const auto& [name, path] : {Export{"--json", got.jsonPath}, Export{"--csv", got.csvPath},
-                                   Export{"--html", got.htmlPath}}) {
+  for (const auto& [name, path] : {Export{"--json", run.exports.jsonPath}, Export{"--csv", run.exports.csvPath},
+                                   Export{"--html", run.exports.htmlPath}, Export{"--board", run.boardDirectory}}) {
     const GivenOption* given = Given(want, name);
     if (path.has_value() != (given != nullptr)) return std::string(name) + (given ? " given and lost" : " set unasked");
     if (given && (given->value.empty() || *path != given->value)) return std::string(name) + " to another file";
   }
-  if (got.dates.since.has_value() != (Given(want, "--since") != nullptr)) return "--since lost or set unasked";
-  if (got.dates.until.has_value() != (Given(want, "--until") != nullptr)) return "--until lost or set unasked";
+  if (run.dates.since.has_value() != (Given(want, "--since") != nullptr)) return "--since lost or set unasked";
+  if (run.dates.until.has_value() != (Given(want, "--until") != nullptr)) return "--until lost or set unasked";
   const GivenOption* jobs = Given(want, "--jobs");
   const std::optional<int32_t> wantJobs = jobs ? ReferenceJobs(jobs->value) : std::optional<int32_t>(0);
-  if (!wantJobs || got.jobs != *wantJobs) return "jobs " + std::to_string(got.jobs) + " where the value says otherwise";
-  return {};
+  if (!wantJobs || run.jobs != *wantJobs) return "jobs " + std::to_string(run.jobs) + " where the value says otherwise";
+  return CompareReport(want, run.report);
 }
 
 // The reading never throws; a refusal is one line naming the problem and

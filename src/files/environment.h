@@ -1,5 +1,5 @@
 #pragma once
-// The environment block and the command line.
+// The environment block, and the command line's arguments joined.
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,7 +8,6 @@ namespace baudstat {
 
 struct Environment {
   std::optional<std::string> path;  // the PATH variable, absent when unset
-  std::string commandLine;          // everything after the program's name
   char pathSeparator = ':';
 };
 

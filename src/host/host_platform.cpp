@@ -34,10 +34,9 @@ void WriteError(const std::string& line) {
   [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
 }
 
-Environment HostEnvironment(std::string commandLine) {
+Environment HostEnvironment() {
   Environment environment;
   if (const char* path = std::getenv("PATH")) environment.path = path;
-  environment.commandLine = std::move(commandLine);
   return environment;
 }
 }  // namespace
@@ -106,7 +105,7 @@ void HostPlatform::Parts::BuildPlain(int screenOutput) {
   speaker = std::make_unique<SilentSpeaker>();
 }
 
-HostPlatform::HostPlatform(std::string commandLine, bool screenShown) : parts_(std::make_unique<Parts>()) {
+HostPlatform::HostPlatform(bool screenShown) : parts_(std::make_unique<Parts>()) {
   if (screenShown && isatty(STDOUT_FILENO)) {
     parts_->BuildTerminal();
   } else {
@@ -114,7 +113,7 @@ HostPlatform::HostPlatform(std::string commandLine, bool screenShown) : parts_(s
   }
   parts_->platform = std::make_unique<Platform>(*parts_->screen, *parts_->keyboard, *parts_->clock, *parts_->speaker,
                                                 *parts_->video, parts_->files, *parts_->display,
-                                                HostEnvironment(std::move(commandLine)));
+                                                HostEnvironment());
 }
 
 HostPlatform::~HostPlatform() = default;

@@ -13,7 +13,7 @@ class HostPlatform {
  public:
   // With `screenShown` false, standard output is kept for an export: the
   // screen is then neither drawn there nor printed at the end.
-  explicit HostPlatform(std::string commandLine, bool screenShown = true);
+  explicit HostPlatform(bool screenShown = true);
   ~HostPlatform();
   HostPlatform(const HostPlatform&) = delete;
   HostPlatform& operator=(const HostPlatform&) = delete;

@@ -1,12 +1,16 @@
 // Reads the options, builds the host platform, runs the program on it and
 // returns its status.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/options/command_options.h"
+#include "core/options/node_choice.h"
 #include "host/available_cores.h"
+#include "host/board_directory.h"
 #include "host/host_platform.h"
 #include "run/baudstat.h"
 
@@ -15,13 +19,32 @@ constexpr int kOptionRefused = 2;
 
 constexpr int kFatalFailure = 3;
 
-int RunProgram(const baudstat::RunOptions& options) {
-  const baudstat::ExportRequest exports{options.jsonPath, options.csvPath, options.htmlPath, options.dates};
-  baudstat::HostPlatform host(options.nodeText, !exports.ToStandardOutput());
+int Refuse(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return kOptionRefused;
+}
+
+// With standard output holding an export or the report, the screen is not
+// shown: a prompt for the node on a terminal would wait unseen. Keys from a
+// pipe or a file are still read.
+std::optional<std::string> UnseenPrompt(const baudstat::RunRequest& request) {
+  if (!request.ToStandardOutput() || !baudstat::CommandLineText(request.nodeText).empty() || !isatty(STDIN_FILENO)) {
+    return std::nullopt;
+  }
+  const char* what = request.exports.ToStandardOutput() ? "an export" : "the report";
+  return std::string("baudstat: name a node or ALL when standard output holds ") + what;
+}
+
+int RunProgram(const baudstat::RunRequest& request) {
+  if (request.boardDirectory) {
+    if (const auto refusal = baudstat::EnterBoardDirectory(*request.boardDirectory)) return Refuse(*refusal);
+  }
+  if (const auto refusal = UnseenPrompt(request)) return Refuse(*refusal);
+  baudstat::HostPlatform host(!request.ToStandardOutput());
   baudstat::Baudstat program(host.platform());
-  program.scanSettings.jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : baudstat::AvailableCores();
+  program.scanSettings.jobs = request.jobs > 0 ? static_cast<unsigned>(request.jobs) : baudstat::AvailableCores();
   program.scanSettings.chunkSize = baudstat::ChunkSizeFor(program.scanSettings.jobs);
-  program.exports = exports;
+  program.request = request;
   const int status = program.Run();
   host.Finish(status, program.console.failure.diagnostic);
   const std::string& exported = program.record.standardOutput;
@@ -33,19 +56,18 @@ int RunProgram(const baudstat::RunOptions& options) {
 int main(int argc, char** argv) {
   const auto read = baudstat::ReadRunOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto* refused = std::get_if<baudstat::OptionsError>(&read)) {
-    std::fprintf(stderr, "%s\n", refused->line.c_str());
-    return kOptionRefused;
+    return Refuse(refused->line + "\n" + baudstat::kTryHelp);
   }
   const auto& options = std::get<baudstat::RunOptions>(read);
-  switch (options.request) {
-    case baudstat::RunRequest::kHelp:
+  switch (options.command) {
+    case baudstat::Command::kHelp:
       std::fputs(baudstat::HelpText().c_str(), stdout);
       return 0;
-    case baudstat::RunRequest::kVersion:
+    case baudstat::Command::kVersion:
       std::printf("baudstat %s\n", BAUDSTAT_VERSION);
       return 0;
-    case baudstat::RunRequest::kAudit:
+    case baudstat::Command::kAudit:
       break;
   }
-  return RunProgram(options);
+  return RunProgram(options.run);
 }

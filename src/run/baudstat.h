@@ -9,6 +9,7 @@
 #include "core/options/node_choice.h"
 #include "core/transfer_tallies.h"
 #include "core/options/makewild_decoding.h"
+#include "core/options/run_request.h"
 #include "files/file_services.h"
 #include "run/exports.h"
 #include "scan/parallel_scan.h"
@@ -26,7 +27,10 @@ struct RunRecord {
   CallState call;
   std::string reportName;  // set once the report is about to be written
   std::optional<ScanAudit> audit;  // when the audit is asked for
-  std::string standardOutput;      // the exports that go to standard output
+  std::string standardOutput;      // the report or the exports that go to standard output
+  // What the stage in progress works on ("reading ACTIVITY.5 in /srv/bbs"),
+  // named on standard error when the run fails there.
+  std::string subject;
 };
 
 struct Baudstat {
@@ -42,7 +46,7 @@ struct Baudstat {
   FileServices fileServices;
   Console console;
   ScanSettings scanSettings;
-  ExportRequest exports;
+  RunRequest request;  // what the command line asked of this run
   RunRecord record;
 };
 

@@ -6,7 +6,6 @@
 #include "core/export/csv_export.h"
 #include "core/export/html/html_page.h"
 #include "core/export/json_export.h"
-#include "core/options/command_options.h"
 
 namespace baudstat {
 
@@ -22,13 +21,6 @@ constexpr std::array<ExportKind, 3> kExports = {{
     {&ExportRequest::htmlPath, HtmlPage},
 }};
 }  // namespace
-
-bool ExportRequest::ToStandardOutput() const {
-  for (const ExportKind& kind : kExports) {
-    if (this->*kind.path == kStandardOutput) return true;
-  }
-  return false;
-}
 
 std::string WriteExports(const ExportRequest& request, const AuditReport& report, TextFiles& files) {
   std::string standardOutput;

@@ -5,23 +5,10 @@
 #include <string>
 
 #include "core/audit/audit_report.h"
-#include "core/calendar_date.h"
+#include "core/options/run_request.h"
 #include "files/text_files.h"
 
 namespace baudstat {
-
-struct ExportRequest {
-  std::optional<std::string> jsonPath;  // "-": standard output
-  std::optional<std::string> csvPath;
-  std::optional<std::string> htmlPath;
-  DateRange range;
-
-  bool AnyExport() const { return jsonPath || csvPath || htmlPath; }
-  // Whether an export goes to standard output.
-  bool ToStandardOutput() const;
-  // The scan counts the audit beside the fixed tallies.
-  bool AuditWanted() const { return AnyExport() || range.IsSet(); }
-};
 
 // Writes each export asked for; what goes to standard output is returned,
 // for the host to write once the screen is given back.

@@ -15,7 +15,8 @@ constexpr const char* kNodeStatus = "  Writing report for node: ";
 
 class ReportFile : public ReportLineSink {
  public:
-  ReportFile(TextFiles& files, const std::string& name) : files_(files), number_(files.CreateOutput(name)) {}
+  ReportFile(TextFiles& files, const std::string& name, TextFiles::NameRule rule)
+      : files_(files), number_(files.CreateOutput(name, rule)) {}
 
   void Emit(std::string_view text) override {
     line_.assign(text);
@@ -29,6 +30,18 @@ class ReportFile : public ReportLineSink {
   std::string line_;
 };
 
+class ReportText : public ReportLineSink {
+ public:
+  void Emit(std::string_view text) override {
+    text_.append(text);
+    text_ += "\r\n";
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
 std::string StatusLine(const ReportHeading& heading) {
   if (heading.CombinedReport) return kCombinedStatus;
   return kNodeStatus + ScreenNumber(heading.NodeNumber);
@@ -39,19 +52,25 @@ std::string ReportFileName(bool combinedReport, const std::string& logExtension)
   return "BAUDSTAT." + (combinedReport ? std::string("RPT") : logExtension);
 }
 
-void WriteProtocolReport(Console& console, TextFiles& files, const std::string& reportName,
-                         const ReportHeading& heading, const TransferTallies& tallies) {
+std::string WriteProtocolReport(Console& console, TextFiles& files, const ReportDestination& destination,
+                                const ReportHeading& heading, const TransferTallies& tallies) {
   const std::string status = StatusLine(heading);
   console.Write(status);
-  {
-    ReportFile report(files, reportName);
+  std::string text;
+  if (destination.fileName) {
+    ReportFile report(files, *destination.fileName, destination.rule);
     WriteReportText(heading, tallies, report);
+  } else {
+    ReportText report;
+    WriteReportText(heading, tallies, report);
+    text = report.Take();
   }
   files.CloseAll();
   console.Locate(layout::kClosingRow, layout::kClosingColumn);
   console.Colours(layout::kNormal, layout::kBlack);
   console.Write(status);
   console.Pause(1);
+  return text;
 }
 
 }  // namespace baudstat

@@ -126,7 +126,7 @@ void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedOption : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusedOption, IsOneLineOnStandardErrorAndStatusTwo) {
+TEST_P(RefusedOption, IsTheProblemAndTheHelpHintOnStandardErrorAndStatusTwo) {
   const RefusalCase& c = GetParam();
   TempDirectory board;
   CopyDemoBoard(board);
@@ -135,10 +135,11 @@ TEST_P(RefusedOption, IsOneLineOnStandardErrorAndStatusTwo) {
   EXPECT_EQ(run.status, 2) << run.errors;
   EXPECT_TRUE(run.output.empty()) << "no frame, no screen: " << run.output;
   ASSERT_FALSE(run.errors.empty());
-  EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one line: " << run.errors;
+  const size_t firstEnd = run.errors.find('\n');
   EXPECT_TRUE(run.errors.starts_with("baudstat: ")) << run.errors;
-  EXPECT_NE(run.errors.find(c.problem), std::string::npos) << run.errors;
-  EXPECT_NE(run.errors.find("usage: baudstat [OPTION]..."), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.substr(0, firstEnd).find(c.problem), std::string::npos) << run.errors;
+  EXPECT_LT(firstEnd, 80u) << "the line fits the terminal: " << run.errors;
+  EXPECT_EQ(run.errors.substr(firstEnd + 1), "Try 'baudstat --help' for more information.\n") << run.errors;
   const std::vector<std::filesystem::path> after(std::filesystem::directory_iterator(board.Path()), {});
   EXPECT_EQ(after.size(), before.size()) << "no report and no export written";
 }
@@ -146,20 +147,21 @@ TEST_P(RefusedOption, IsOneLineOnStandardErrorAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Options, RefusedOption,
     ::testing::Values(
-        RefusalCase{"Unknown", {"7", "--bogus"}, "unknown option --bogus"},
-        RefusalCase{"UnknownWithValue", {"--colour=red", "7"}, "unknown option --colour"},
+        RefusalCase{"Unknown", {"7", "--bogus"}, "unknown option '--bogus'"},
+        RefusalCase{"UnknownWithValue", {"--colour=red", "7"}, "unknown option '--colour'"},
+        RefusalCase{"UnknownNearAnOption", {"--jsno", "x"}, "unknown option '--jsno' (did you mean '--json'?)"},
         RefusalCase{"JsonWithoutValue", {"7", "--json"}, "--json needs a value"},
         RefusalCase{"CsvFollowedByAnOption", {"7", "--csv", "--json", "a.json"}, "--csv needs a value"},
         RefusalCase{"EmptyFileName", {"7", "--html="}, "--html needs a file name"},
-        RefusalCase{"SinceNotADate", {"7", "--since", "yesterday"}, "--since \"yesterday\" is not a date"},
-        RefusalCase{"UntilNoDayOfTheCalendar", {"7", "--until", "1996-02-30"}, "--until \"1996-02-30\" is not a date"},
+        RefusalCase{"SinceNotADate", {"7", "--since", "yesterday"},  "--since 'yesterday' is not a date"},
+        RefusalCase{"UntilNoDayOfTheCalendar", {"7", "--until", "1996-02-30"}, "--until '1996-02-30' is not a date"},
         RefusalCase{"SinceWithAFourDigitYearInTheLogForm", {"7", "--since", "03/01/1996"}, "is not a date"},
         RefusalCase{"SinceAfterUntil", {"ALL", "--since", "2000-01-02", "--until", "01/01/00"},
                     "--since 2000-01-02 is after --until 2000-01-01"},
         RefusalCase{"SinceAfterUntilAcrossTheCentury", {"ALL", "--until", "12/31/99", "--since", "01/01/00"},
                     "--since 2000-01-01 is after --until 1999-12-31"},
-        RefusalCase{"JobsNotANumber", {"7", "-j", "many"}, "-j \"many\" is not a whole number of jobs"},
-        RefusalCase{"JobsNegative", {"7", "--jobs", "-2"}, "--jobs \"-2\" is not a whole number of jobs"},
+        RefusalCase{"JobsNotANumber", {"7", "-j", "many"}, "-j 'many' is not a whole number of jobs"},
+        RefusalCase{"JobsNegative", {"7", "--jobs", "-2"}, "--jobs '-2' is not a whole number of jobs"},
         RefusalCase{"GivenTwice", {"7", "--json", "a", "--json", "b"}, "--json is given twice"},
         RefusalCase{"TwoExportsToStandardOutput", {"7", "--json", "-", "--csv", "-"},
                     "--json and --csv both write to standard output"},

@@ -20,7 +20,7 @@ struct OutputCase {
   Stream output;
   int status;
   bool screenLostSaid;
-  std::string diagnostic;  // a line standard error also holds ("" for none)
+  std::string diagnostic;  // the start of a line standard error also holds ("" for none)
 };
 
 void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
@@ -43,7 +43,7 @@ TEST_P(StandardOutput, IsSaidToHaveFailedOnlyWhenItDid) {
     EXPECT_NE(run.errors.find("No space left on device)\n"), std::string::npos) << run.errors;
   }
   if (!c.diagnostic.empty()) {
-    EXPECT_NE(run.errors.find("baudstat: " + c.diagnostic + "\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("baudstat: " + c.diagnostic), std::string::npos) << run.errors;
   }
   const size_t lines = std::count(run.errors.begin(), run.errors.end(), '\n');
   EXPECT_EQ(lines, (c.screenLostSaid ? 1u : 0u) + (c.diagnostic.empty() ? 0u : 1u)) << run.errors;
@@ -53,7 +53,8 @@ TEST_P(StandardOutput, IsSaidToHaveFailedOnlyWhenItDid) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, StandardOutput,
     ::testing::Values(OutputCase{"FullDevice", {"7"}, Stream::kFull, 0, true, ""},
-                      OutputCase{"FullDeviceOnAFailedRun", {"9"}, Stream::kFull, 1, true, "no activity log found"},
+                      OutputCase{"FullDeviceOnAFailedRun", {"9"}, Stream::kFull, 1, true,
+                                 "no activity log found: ACTIVITY.9 is not in "},
                       OutputCase{"ReaderGone", {"7"}, Stream::kBrokenPipe, 0, false, ""},
                       OutputCase{"Closed", {"7"}, Stream::kClosed, 0, false, ""},
                       OutputCase{"File", {"7"}, Stream::kFile, 0, false, ""}),

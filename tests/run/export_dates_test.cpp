@@ -78,9 +78,9 @@ TEST_P(DateRanges, CountTheCallsInsideAndShowTheirDates) {
   const DateCase& c = GetParam();
   const RunOptions options = OptionsOf(c.arguments);
   ExportBoard board;
-  board.commandLine = options.nodeText;
+  board.commandLine = options.run.nodeText;
   for (const auto& [name, lines] : c.logs) board.logs.emplace_back(name, DosText(lines));
-  const ExportRun run = RunExportBoard(board, JsonAndCsvFiles(options.dates));
+  const ExportRun run = RunExportBoard(board, JsonAndCsvFiles(options.run.dates));
   ExpectJsonAgreesWithReport(run, static_cast<int32_t>(c.logs.size()));
   ASSERT_FALSE(run.json.empty());
   const nlohmann::json json = nlohmann::json::parse(run.json);
@@ -91,7 +91,7 @@ TEST_P(DateRanges, CountTheCallsInsideAndShowTheirDates) {
   EXPECT_EQ(json["download_lines"], c.counted + c.outsideCall);
 
   // The range alone, without an export, gives the same report and screen.
-  const ExportRun rangeOnly = RunExportBoard(board, ExportRequest{{}, {}, {}, options.dates});
+  const ExportRun rangeOnly = RunExportBoard(board, WithExports({}, options.run.dates));
   EXPECT_EQ(rangeOnly.status, 0);
   EXPECT_EQ(rangeOnly.report, run.report);
   EXPECT_TRUE(rangeOnly.screen == run.screen) << "the screens differ";

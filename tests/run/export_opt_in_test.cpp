@@ -36,18 +36,18 @@ struct RequestCase {
 
 const std::vector<RequestCase>& Requests() {
   static const std::vector<RequestCase> requests = {
-      {"Json", ExportRequest{kJsonPath, std::nullopt, std::nullopt, {}}},
-      {"JsonCsvAndHtml", ExportRequest{kJsonPath, kCsvPath, kHtmlPath, {}}},
-      {"JsonToStandardOutput", ExportRequest{std::string(kStandardOutput), std::nullopt, std::nullopt, {}}},
+      {"Json", ExportRequest{kJsonPath, std::nullopt, std::nullopt}},
+      {"JsonCsvAndHtml", ExportRequest{kJsonPath, kCsvPath, kHtmlPath}},
+      {"JsonToStandardOutput", ExportRequest{std::string(kStandardOutput), std::nullopt, std::nullopt}},
   };
   return requests;
 }
 
 void ExpectSameAsPlainRun(const ExportBoard& board, const ScanSettings& settings, const std::string& where) {
-  const ExportRun plain = RunExportBoard(board, ExportRequest{}, settings);
+  const ExportRun plain = RunExportBoard(board, RunRequest{}, settings);
   EXPECT_TRUE(plain.json.empty() && plain.csv.empty() && plain.standardOutput.empty()) << where;
   for (const RequestCase& c : Requests()) {
-    const ExportRun exported = RunExportBoard(board, c.request, settings);
+    const ExportRun exported = RunExportBoard(board, WithExports(c.request), settings);
     const std::string what = where + ", " + c.name;
     EXPECT_EQ(exported.status, plain.status) << what;
     EXPECT_EQ(exported.report, plain.report) << what;
@@ -66,7 +66,7 @@ class DemoBoardOptIn : public ::testing::TestWithParam<const char*> {};
 TEST_P(DemoBoardOptIn, TheExportsChangeNothingElse) {
   const ExportBoard board = DemoBoard(GetParam());
   const bool missingLog = std::string(GetParam()) == "9";
-  const ExportRun plain = RunExportBoard(board, ExportRequest{});
+  const ExportRun plain = RunExportBoard(board, RunRequest{});
   EXPECT_EQ(plain.status, missingLog ? 1 : 0);
   EXPECT_EQ(plain.report.empty(), missingLog);
   ExpectSameAsPlainRun(board, ScanSettings{1, kPieceSize}, GetParam());

@@ -64,7 +64,7 @@ const nlohmann::json kNodeFourNotCounted = nlohmann::json::parse(R"({
 })");
 
 void ExpectNoTraceInTheReport(const ExportRun& run, const ExportBoard& board) {
-  EXPECT_EQ(run.report, RunExportBoard(board, ExportRequest{}).report) << "the report of the run without exports";
+  EXPECT_EQ(run.report, RunExportBoard(board, RunRequest{}).report) << "the report of the run without exports";
   for (const char* absent : {"57,600", "115,200", "Telnet-Z"}) {
     EXPECT_EQ(run.report.find(absent), std::string::npos) << absent << " in\n" << run.report;
   }

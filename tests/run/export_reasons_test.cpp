@@ -99,9 +99,9 @@ TEST_P(ReasonsAddUp, ToTheDownloadLinesInSequenceAndInPieces) {
       linesPerLog[name] = DownloadLinesIn(board.logs.back().second);
       allLines += linesPerLog[name];
     }
-    const ExportRun sequential = RunExportBoard(board, JsonAndCsvFiles(options.dates));
+    const ExportRun sequential = RunExportBoard(board, JsonAndCsvFiles(options.run.dates));
     for (const ScanSettings& settings : {ScanSettings{3, 17}, ScanSettings{3, 256}, ScanSettings{15, 3}}) {
-      const ExportRun parallel = RunExportBoard(board, JsonAndCsvFiles(options.dates), settings);
+      const ExportRun parallel = RunExportBoard(board, JsonAndCsvFiles(options.run.dates), settings);
       const std::string where = std::to_string(settings.jobs) + " threads, pieces of " + std::to_string(settings.pieceSize);
       EXPECT_EQ(parallel.status, sequential.status) << where;
       EXPECT_EQ(parallel.json, sequential.json) << where;
@@ -112,7 +112,7 @@ TEST_P(ReasonsAddUp, ToTheDownloadLinesInSequenceAndInPieces) {
     for (const auto views : {MemoryFileSystem::Views::kWhole, MemoryFileSystem::Views::kDamaged}) {
       for (const ScanSettings& settings : {ScanSettings{1, kPieceSize, kChunkSize, kPiecePatience, 0},
                                            ScanSettings{3, 17, 5, kPiecePatience, 0}}) {
-        const ExportRun viewed = RunExportBoard(board, JsonAndCsvFiles(options.dates), settings, views);
+        const ExportRun viewed = RunExportBoard(board, JsonAndCsvFiles(options.run.dates), settings, views);
         const std::string where = std::to_string(settings.jobs) + " threads, logs viewed" +
                                   (views == MemoryFileSystem::Views::kDamaged ? ", every view damaged" : "");
         EXPECT_EQ(viewed.status, sequential.status) << where;

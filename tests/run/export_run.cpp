@@ -144,7 +144,7 @@ int64_t FloorQuotient(int64_t total, int64_t count) {
 }
 }  // namespace
 
-ExportRun RunExportBoard(const ExportBoard& board, const ExportRequest& request, const ScanSettings& settings,
+ExportRun RunExportBoard(const ExportBoard& board, const RunRequest& request, const ScanSettings& settings,
                          MemoryFileSystem::Views views) {
   MemoryPlatform mp;
   mp.files.GiveViews(views);
@@ -152,10 +152,10 @@ ExportRun RunExportBoard(const ExportBoard& board, const ExportRequest& request,
   mp.files.AddDirectory("/exports");
   mp.files.AddFile("/bbs/MAKEWILD.DAT", MakeConfig(board.config));
   for (const auto& [name, bytes] : board.logs) mp.files.AddFile("/bbs/" + name, bytes);
-  mp.platform.environment.commandLine = board.commandLine;
   Baudstat program(mp.platform);
   program.scanSettings = settings;
-  program.exports = request;
+  program.request = request;
+  program.request.nodeText = board.commandLine;
   ExportRun run;
   run.status = program.Run();
   for (int row = 1; row <= mp.screen.Rows(); ++row) {
@@ -177,8 +177,15 @@ ExportRun RunExportBoard(const ExportBoard& board, const ExportRequest& request,
   return run;
 }
 
-ExportRequest JsonAndCsvFiles(const DateRange& range) {
-  return ExportRequest{kJsonPath, kCsvPath, std::nullopt, range};
+RunRequest WithExports(const ExportRequest& exports, const DateRange& range) {
+  RunRequest request;
+  request.exports = exports;
+  request.dates = range;
+  return request;
+}
+
+RunRequest JsonAndCsvFiles(const DateRange& range) {
+  return WithExports(ExportRequest{kJsonPath, kCsvPath, std::nullopt}, range);
 }
 
 RunOptions OptionsOf(const std::vector<std::string>& arguments) {

@@ -42,12 +42,14 @@ struct ExportRun {
 };
 
 // The logs are viewed instead of read as `views` says.
-ExportRun RunExportBoard(const ExportBoard& board, const ExportRequest& request,
+ExportRun RunExportBoard(const ExportBoard& board, const RunRequest& request,
                          const ScanSettings& settings = ScanSettings{1, kPieceSize},
                          MemoryFileSystem::Views views = MemoryFileSystem::Views::kNone);
 
-// The request for a JSON file (and a CSV file) with no range.
-ExportRequest JsonAndCsvFiles(const DateRange& range = {});
+// The request for these exports, over `range`; the node text is the board's.
+RunRequest WithExports(const ExportRequest& exports, const DateRange& range = {});
+// The request for a JSON file (and a CSV file).
+RunRequest JsonAndCsvFiles(const DateRange& range = {});
 
 // The options of a command line read as main reads them; the test fails on
 // a refusal.

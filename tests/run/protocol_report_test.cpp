@@ -116,8 +116,8 @@ class ProtocolReportTest : public ::testing::Test {
   void Write() {
     program.console.Locate(14, 22);
     program.console.Colours(kWhite, kBlack);
-    WriteProtocolReport(program.console, mp.platform.textFiles, ReportFileName(input.combined, input.extension),
-                        ReportHeading{input.bbsName, input.combined, input.node}, input.tallies);
+    WriteProtocolReport(program.console, mp.platform.textFiles,
+                        ReportDestination{ReportFileName(input.combined, input.extension)}, ReportHeading{input.bbsName, input.combined, input.node}, input.tallies);
   }
   int WriteFailure() {
     try {

@@ -35,8 +35,8 @@ class RunFixture {
   }
 
   int RunWith(const std::string& commandLine) {
-    mp.platform.environment.commandLine = commandLine;
     program = std::make_unique<Baudstat>(mp.platform);
+    program->request.nodeText = commandLine;
     status = program->Run();
     return status;
   }

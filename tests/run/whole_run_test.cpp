@@ -162,7 +162,7 @@ TEST_F(WholeRun, MissingLogSaysSoOnRowFourteenWithoutAPause) {
   EXPECT_EQ(ShownAttribute(14, 22), kHighlightedShown);
   EXPECT_EQ(mp.clock.Elapsed(), 0);
   EXPECT_TRUE(mp.speaker.tones.empty());
-  EXPECT_EQ(program->console.failure.diagnostic, "no activity log found");
+  EXPECT_EQ(program->console.failure.diagnostic, "no activity log found: ACTIVITY.9 is not in /bbs (no ACTIVITY.* file there)");
   // The run stopped on the last row of the frame... the cursor is below it.
   EXPECT_EQ(mp.screen.CursorRow(), 25);
 }

@@ -58,9 +58,9 @@ RunResult RunBoard(const Board& board, const ScanSettings& settings,
   mp.files.SetCurrentDirectory("/bbs");
   mp.files.AddFile("/bbs/MAKEWILD.DAT", MakeConfig(ConfigImage{}));
   for (const auto& [name, bytes] : board.logs) mp.files.AddFile("/bbs/" + name, bytes);
-  mp.platform.environment.commandLine = board.commandLine;
   if (!board.refusedOpen.empty()) mp.faults.RefuseOpen(board.refusedOpen, board.refusal);
   Baudstat program(mp.platform);
+  program.request.nodeText = board.commandLine;
   program.scanSettings = settings;
   RunResult result;
   result.status = program.Run();

@@ -26,6 +26,7 @@ for case in "${cases[@]}"; do
   if shows "$name" "baudstat:"; then fail "$name: a diagnostic line was written on the frame's terminal"; fi
 done
 
-expect_equal "nolog_file diagnostic" "$(cat "$WORK/nolog_file/errors")" "baudstat: no activity log found"
+expect_equal "nolog_file diagnostic" "$(cat "$WORK/nolog_file/errors")" \
+  "baudstat: no activity log found: ACTIVITY.9 is not in $(cd "$WORK/nolog_file" && pwd -P) (logs there: $(cd "$WORK/nolog_file" && ls ACTIVITY.* | sort -t. -k2n | paste -sd, | sed 's/,/, /g'))"
 
 finish

@@ -117,7 +117,8 @@ done
 for name in scan_term scan_int scan_hup; do
   [ -e "$WORK/$name/BAUDSTAT.RPT" ] && fail "$name: the scan had ended before the signal came"
 done
-expect_equal "failure_key diagnostic" "$(cat "$WORK/failure_key/errors")" "baudstat: failure 6 (overflow)"
+expect_equal "failure_key diagnostic" "$(cat "$WORK/failure_key/errors")" \
+  "baudstat: failure 6 (overflow) - reading ACTIVITY.7 in $(cd "$WORK/failure_key" && pwd -P)"
 [ -s "$WORK/head/BAUDSTAT.RPT" ] || fail "head: no report written"
 shows head "DOWNLOAD AUDITOR" || fail "head: the first line of the screen is not shown"
 expect_equal "head diagnostic" "$(cat "$WORK/head/errors")" ""

@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"ValueTaken", {"3", "--json", "a.json", "4"}, {"3", "4"}, false},
         {"ValueAfterEqualsTakesNothing", {"--json=a", "4"}, {"4"}, false},
         {"OptionIsNoValue", {"--csv", "-j", "2", "5"}, {"5"}, false},
-        {"ShortLookalikesAreWords", {"-3", "-j4", "-H", "-"}, {"-3", "-j4", "-H", "-"}, false},
+        {"ShortLookalikesAreWords", {"-3", "-hx", "-H", "-c4", "-"}, {"-3", "-hx", "-H", "-c4", "-"}, false},
+        {"JoinedShortValuesAreOptions", {"-j4", "-j=2", "-Cboard", "5"}, {"5"}, false},
         {"UnknownTakesNoValue", {"--bogus", "x"}, {"x"}, false},
         {"EndOfOptions", {"ALL", "--", "-h", "--json"}, {"ALL", "-h", "--json"}, false},
         {"HelpAsAValueStillHelps", {"--json", "-h"}, {}, true},
@@ -96,21 +97,24 @@ void PrintTo(const WrongReadingCase& c, std::ostream* out) { *out << c.name; }
 
 RunOptions Audit(std::string nodeText) {
   RunOptions options;
-  options.nodeText = std::move(nodeText);
+  options.run.nodeText = std::move(nodeText);
   return options;
 }
 
 RunOptions WithJobs(RunOptions options, int32_t jobs) {
-  options.jobs = jobs;
+  options.run.jobs = jobs;
   return options;
 }
 
 RunOptions WithCsv(RunOptions options, std::string path) {
-  options.csvPath = std::move(path);
+  options.run.exports.csvPath = std::move(path);
   return options;
 }
 
-const std::string kUsage(fuzz::kUsageEnding);
+RunOptions WithReport(RunOptions options, ReportTarget report) {
+  options.run.report = std::move(report);
+  return options;
+}
 
 class RunOptionsFuzzCheckNotices : public ::testing::TestWithParam<WrongReadingCase> {};
 
@@ -123,10 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::ValuesIn(std::vector<WrongReadingCase>{
         {"ValueInTheNodeText", {"3", "--json", "a", "4"}, Audit("3 a 4")},
         {"WordsJoinedByTwoBlanks", {"1", "2"}, Audit("1  2")},
-        {"HelpRefused", {"--help", "--bogus"}, OptionsError{"baudstat: unknown option --bogus" + kUsage}},
-        {"PlainWordsRefused", {"7"}, OptionsError{"baudstat: unknown option 7" + kUsage}},
-        {"RefusalWithoutTheUsage", {"--bogus"}, OptionsError{"baudstat: unknown option --bogus"}},
-        {"RefusalOfTwoLines", {"--bogus"}, OptionsError{"baudstat: unknown\noption --bogus" + kUsage}},
+        {"HelpRefused", {"--help", "--bogus"}, OptionsError{"baudstat: unknown option '--bogus'"}},
+        {"PlainWordsRefused", {"7"}, OptionsError{"baudstat: unknown option '7'"}},
+        {"RefusalWithoutTheName", {"--bogus"}, OptionsError{"unknown option '--bogus'"}},
+        {"RefusalOfTwoLines", {"--bogus"}, OptionsError{"baudstat: unknown\noption '--bogus'"}},
+        {"RefusalWithARawEscape", {"--bo\x1bgus"}, OptionsError{"baudstat: unknown option '--bo\x1bgus'"}},
+        {"RefusalOf80Columns", {"--bogus"}, OptionsError{"baudstat: unknown option '" + std::string(59, 'b') + "'"}},
+        {"GluedJobsAsNodeText", {"-j7"}, Audit("-j7")},
+        {"ReportLost", {"--report", "r.txt"}, Audit("")},
+        {"ReportToStandardOutputAsAFile", {"--report", "-"},
+         WithReport(Audit(""), ReportTarget{ReportPlace::kFile, "-"})},
+        {"NoReportIgnored", {"--no-report"}, Audit("")},
         {"UnknownOptionAccepted", {"--bogus"}, Audit("")},
         {"ValueOnHelpAccepted", {"--help=1", "3"}, Audit("3")},
         {"OtherJobs", {"--jobs", "4"}, WithJobs(Audit(""), 5)},
@@ -140,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunOptionsFuzzCheck, PassesTheRealReadingOfEachKindOfArguments) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {}, {"", "12"}, {"3", "--json", "a.json", "4"}, {"-j", "007", "--since=03/01/96", "ALL"},
-           {"--jobs", "x", "-h"}, {"--json", "-", "--csv", "-"}, {"--bogus\nname"}, {"--version", "--help=1"}}) {
+           {"--jobs", "x", "-h"}, {"--json", "-", "--csv", "-"}, {"--bogus\nname"}, {"--version", "--help=1"},
+           {"-j7", "-C", "b", "--report", "-", "3"}, {"--no-report", "--json=-", "ALL"}, {"--jsno", "x"},
+           {"--" + std::string(300, 'x')}, {"--report", "r", "--csv", "r"}, {"-Cb\x07", "--report=x"}}) {
     EXPECT_EQ(fuzz::CheckRunOptionsReading(arguments, ReadRunOptions(arguments)), "")
         << ::testing::PrintToString(arguments);
   }
