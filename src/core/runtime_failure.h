@@ -28,9 +28,6 @@ struct RuntimeFailure : std::runtime_error {
   int number;
 };
 
-// The one table from host errno values to failure numbers.
-int FailureNumberForErrno(int hostError);
-
 // A short English description of a failure number, for the diagnostic line.
 const char* FailureDescription(int failureNumber);
 

@@ -8,35 +8,11 @@
 #include <vector>
 
 #include "core/runtime_failure.h"
-
-// The host has no interrupt 24h and no device-error prompt to replace: a
-// device that fails makes the call fail with an errno, which the table below
-// turns into the number the guard would have recorded. So the guard of the
-// DOS routines is the translation itself and has no state to install.
+#include "files/host_errors.h"
 
 namespace baudstat {
 
 namespace {
-
-struct ECodeMapping {
-  HostError hostError;
-  int16_t eCode;
-};
-
-// A drive that is not ready answers with the device-error code of the guard
-// (2) rather than as a failed call: that is the number a sysop knows from
-// "drive not ready", and the callers need only "not 0".
-constexpr ECodeMapping kECodeTable[] = {
-    {ENOENT, ecode::kFileNotFound},        {ENOTDIR, ecode::kPathNotFound},
-    {ENAMETOOLONG, ecode::kPathNotFound},  {ELOOP, ecode::kPathNotFound},
-    {EMFILE, ecode::kTooManyFiles},        {ENFILE, ecode::kTooManyFiles},
-    {EACCES, ecode::kAccessDenied},        {EPERM, ecode::kAccessDenied},
-    {EROFS, ecode::kAccessDenied},         {ETXTBSY, ecode::kAccessDenied},
-    {EISDIR, ecode::kAccessDenied},        {EINVAL, ecode::kAccessDenied},
-    {EBADF, ecode::kInvalidHandle},        {ENOMEDIUM, ecode::kDriveNotReady},
-    {ENXIO, ecode::kDriveNotReady},        {ENODEV, ecode::kDriveNotReady},
-    {EMEDIUMTYPE, ecode::kUnknownMedia},
-};
 
 // Find-first attribute bits that widen the search beyond ordinary files.
 constexpr int16_t kHiddenAttribute = 0x02;
@@ -96,14 +72,6 @@ bool DirectoryExists(FileSystem& files, const std::string& path) {
 }
 
 }  // namespace
-
-int16_t ECodeForHostError(HostError error) {
-  if (error == 0) return ecode::kSuccess;
-  for (const auto& mapping : kECodeTable) {
-    if (mapping.hostError == error) return mapping.eCode;
-  }
-  return ecode::kGeneralFailure;
-}
 
 struct FileServices::Handles {
   std::map<int16_t, int> open;  // our handle -> the file system's
@@ -199,13 +167,11 @@ int16_t FileServices::FileCount(std::string_view specification) {
   return ToInt16(matches);
 }
 
-DirectoryAnswer FileServices::DirectoryOp(int operation, int16_t drive) {
+DirectoryAnswer FileServices::CurrentDirectory(int16_t drive) {
   DirectoryAnswer answer;
   // Only the low byte is the drive, and it is set whatever the outcome.
   answer.drive = static_cast<int16_t>((drive & 0xFF00) | kHostDrive);
-  if (operation != kCurrentDirectoryOperation) {
-    answer.ECode = ecode::kInvalidFunction;
-  } else if (drive != kCurrentDrive && (drive & 0xFF) != kHostDrive) {
+  if (drive != kCurrentDrive && (drive & 0xFF) != kHostDrive) {
     answer.ECode = ecode::kInvalidDrive;
   } else {
     const std::string current = files_.CurrentDirectory();
@@ -265,11 +231,7 @@ SearchAnswer FileServices::PathSearch(std::string_view name, int16_t attributes)
   }
 }
 
-OpenAnswer FileServices::FileHandleOp(int operation, std::string_view name, int accessMode) {
-  if (operation != kOpenOperation) return {0, ecode::kInvalidFunction};
-  // The low three bits are the access; sharing and inheritance mean nothing
-  // to a process that opens its files alone. Only reading is offered.
-  if ((accessMode & 0x07) != kReadAccess) return {0, ecode::kInvalidAccessCode};
+OpenAnswer FileServices::OpenForReading(std::string_view name) {
   if (name.empty() || HoldsNul(name)) return {0, ecode::kFileNotFound};
   const int16_t free = handles_->Free();
   if (free == 0) return {0, ecode::kTooManyFiles};
@@ -292,8 +254,7 @@ int16_t FileServices::Close(int16_t handle) {
   return ECodeForHostError(error);
 }
 
-BlockReadAnswer FileServices::FileBlockRead(int16_t handle, int operation, uint32_t offset, std::span<char> buffer) {
-  if (operation != kReadOperation) return {0, ecode::kInvalidFunction};
+BlockReadAnswer FileServices::FileBlockRead(int16_t handle, uint32_t offset, std::span<char> buffer) {
   const auto found = handles_->open.find(handle);
   if (found == handles_->open.end()) return {0, ecode::kInvalidHandle};
   // The offset travelled in registers as 32 bits of position.

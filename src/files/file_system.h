@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/host_errors.h"
+
 namespace baudstat {
 
 // kLink: a symbolic link, or an entry the listing could not tell: what it
@@ -22,8 +24,6 @@ struct DirEntry {
   EntryKind kind = EntryKind::kFile;
   bool hidden = false;  // a name starting with '.'
 };
-
-using HostError = int;
 
 // Reads of one open file at offsets of its own, safe from any thread and
 // apart from the handle's position, for as long as it is held (also after

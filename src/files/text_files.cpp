@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/runtime_failure.h"
+#include "files/host_errors.h"
 
 namespace baudstat {
 

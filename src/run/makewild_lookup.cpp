@@ -24,7 +24,7 @@ std::string HostDirectory(std::string directory, bool fromCurrentDirectory, cons
   return directory;
 }
 
-// The current directory with one trailing '/', from DirectoryOp's answer.
+// The current directory with one trailing '/', from CurrentDirectory's answer.
 std::string CurrentDirectoryFrom(const std::string& answer) {
   std::string directory = "/" + answer;
   if (directory.back() != '/') directory.push_back('/');
@@ -41,7 +41,7 @@ void CheckService(Console& console, int16_t eCode) {
 // The file's full path, or the end of the run.
 std::string LocateConfig(Console& console, FileServices& services) {
   console.failure.ErrorText = std::string("Unable to locate ") + kConfigName + " in the DOS path.";
-  const DirectoryAnswer current = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  const DirectoryAnswer current = services.CurrentDirectory();
   console.failure.ECode = current.ECode;
   const bool currentKnown = current.ECode == ecode::kSuccess;
 
@@ -67,10 +67,10 @@ std::string LocateConfig(Console& console, FileServices& services) {
 
 // The first bytes of the file, or the end of the run.
 std::string ReadConfigBuffer(Console& console, FileServices& services, const std::string& path) {
-  const OpenAnswer opened = services.FileHandleOp(kOpenOperation, path, kReadAccess);
+  const OpenAnswer opened = services.OpenForReading(path);
   CheckService(console, opened.ECode);
   std::string buffer(kConfigBufferSize, ' ');
-  CheckService(console, services.FileBlockRead(opened.handle, kReadOperation, 0, buffer).ECode);
+  CheckService(console, services.FileBlockRead(opened.handle, 0, buffer).ECode);
   if (opened.handle != 0) CheckService(console, services.Close(opened.handle));
   return buffer;
 }

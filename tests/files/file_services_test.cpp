@@ -52,7 +52,7 @@ class FileServicesTest : public ::testing::Test {
 
   // Opens and gives the handle, or 0, with the ECode left in lastECode.
   int16_t Open(const std::string& name) {
-    const OpenAnswer opened = services.FileHandleOp(kOpenOperation, name, kReadAccess);
+    const OpenAnswer opened = services.OpenForReading(name);
     lastECode = opened.ECode;
     return opened.handle;
   }
@@ -68,7 +68,7 @@ class FileServicesTest : public ::testing::Test {
   BlockRead ReadBlock(int16_t handle, uint32_t offset, size_t size, size_t count) {
     BlockRead result{std::string(size, ' '), 0, -1};
     const BlockReadAnswer read =
-        services.FileBlockRead(handle, kReadOperation, offset, std::span<char>(result.buffer.data(), count));
+        services.FileBlockRead(handle, offset, std::span<char>(result.buffer.data(), count));
     result.count = read.count;
     result.eCode = read.ECode;
     return result;
@@ -246,31 +246,31 @@ INSTANTIATE_TEST_SUITE_P(Failures, FileCountDeviceFailures,
                                            DeviceFailureCase{EIO, failure::kDeviceIo},
                                            DeviceFailureCase{EACCES, failure::kPermissionDenied}));
 
-// --- DirectoryOp ---
+// --- CurrentDirectory ---
 
 struct DirectoryCase {
   const char* current;
   const char* answer;
 };
 
-class DirectoryOpCases : public FileServicesTest, public ::testing::WithParamInterface<DirectoryCase> {};
+class CurrentDirectoryCases : public FileServicesTest, public ::testing::WithParamInterface<DirectoryCase> {};
 
-TEST_P(DirectoryOpCases, GivesThePathWithoutItsLeadingSlash) {
+TEST_P(CurrentDirectoryCases, GivesThePathWithoutItsLeadingSlash) {
   inner.SetCurrentDirectory(GetParam().current);
-  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  const DirectoryAnswer answer = services.CurrentDirectory();
   EXPECT_EQ(answer.ECode, ecode::kSuccess);
   EXPECT_EQ(answer.drive, kHostDrive);
   EXPECT_EQ(answer.directory, GetParam().answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directories, DirectoryOpCases,
+INSTANTIATE_TEST_SUITE_P(Directories, CurrentDirectoryCases,
                          ::testing::Values(DirectoryCase{"/", ""}, DirectoryCase{"/bbs", "bbs"},
                                            DirectoryCase{"/home/sysop/wc4", "home/sysop/wc4"}));
 
-TEST_F(FileServicesTest, DirectoryOpGivesALongHostPathWhole) {
+TEST_F(FileServicesTest, CurrentDirectoryGivesALongHostPathWhole) {
   const std::string deep = "/" + std::string(100, 'd') + "/wc";
   inner.SetCurrentDirectory(deep);
-  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  const DirectoryAnswer answer = services.CurrentDirectory();
   EXPECT_EQ(answer.ECode, ecode::kSuccess);
   EXPECT_EQ(answer.directory, deep.substr(1));
 }
@@ -282,17 +282,17 @@ struct DriveCase {
   int16_t driveAfter;
 };
 
-class DirectoryOpDrives : public FileServicesTest, public ::testing::WithParamInterface<DriveCase> {};
+class CurrentDirectoryDrives : public FileServicesTest, public ::testing::WithParamInterface<DriveCase> {};
 
-TEST_P(DirectoryOpDrives, AnswerForTheHostDriveOnlyAndAlwaysSetTheLowByte) {
+TEST_P(CurrentDirectoryDrives, AnswerForTheHostDriveOnlyAndAlwaysSetTheLowByte) {
   const DriveCase& c = GetParam();
-  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, c.drive);
+  const DirectoryAnswer answer = services.CurrentDirectory(c.drive);
   EXPECT_EQ(answer.ECode, c.eCode);
   EXPECT_EQ(answer.drive, c.driveAfter);
   EXPECT_EQ(answer.directory, c.eCode == ecode::kSuccess ? "bbs" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Drives, DirectoryOpDrives,
+INSTANTIATE_TEST_SUITE_P(Drives, CurrentDirectoryDrives,
                          ::testing::Values(DriveCase{"Current", 0, ecode::kSuccess, kHostDrive},
                                            DriveCase{"HostDrive", kHostDrive, ecode::kSuccess, kHostDrive},
                                            DriveCase{"DriveA", 1, ecode::kInvalidDrive, kHostDrive},
@@ -300,13 +300,13 @@ INSTANTIATE_TEST_SUITE_P(Drives, DirectoryOpDrives,
                                            DriveCase{"HighByteWithDriveA", 0x0201, ecode::kInvalidDrive, 0x0203}),
                          CaseName());
 
-TEST_F(FileServicesTest, DirectoryOpWithoutACurrentDirectoryIsPathNotFound) {
+TEST_F(FileServicesTest, CurrentDirectoryWithoutACurrentDirectoryIsPathNotFound) {
   // The host's answer when the current directory was removed under it.
   struct NoCurrentDirectory : MemoryFileSystem {
     std::string CurrentDirectory() override { return {}; }
   } lost;
   FileServices lostServices(lost, environment);
-  const DirectoryAnswer answer = lostServices.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  const DirectoryAnswer answer = lostServices.CurrentDirectory();
   EXPECT_EQ(answer.ECode, ecode::kPathNotFound);
   EXPECT_EQ(answer.directory, "");
 }
@@ -457,7 +457,7 @@ TEST_F(FileServicesTest, PathSearchWithADeadDriveOnThePathMovesOn) {
   EXPECT_EQ(files.FaultsGiven(), 1);
 }
 
-// --- FileHandleOp and FileBlockRead ---
+// --- OpenForReading and FileBlockRead ---
 
 TEST_F(FileServicesTest, ReadsAWholeSmallFileThenNothing) {
   const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
@@ -507,19 +507,19 @@ struct OpenFailureCase {
   int16_t eCode;
 };
 
-class FileHandleOpFailures : public FileServicesTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+class OpenForReadingFailures : public FileServicesTest, public ::testing::WithParamInterface<OpenFailureCase> {};
 
-TEST_P(FileHandleOpFailures, GiveNoHandleAndReportTheECode) {
+TEST_P(OpenForReadingFailures, GiveNoHandleAndReportTheECode) {
   const OpenFailureCase& c = GetParam();
   if (c.injected != 0) files.RefuseOpen("*", c.injected);
-  const OpenAnswer opened = services.FileHandleOp(kOpenOperation, c.name, kReadAccess);
+  const OpenAnswer opened = services.OpenForReading(c.name);
   EXPECT_EQ(opened.ECode, c.eCode) << c.what;
   EXPECT_EQ(opened.handle, 0);
   EXPECT_EQ(inner.OpenCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, FileHandleOpFailures,
+    Failures, OpenForReadingFailures,
     ::testing::Values(OpenFailureCase{"missing file", "ACTIVITY.3", 0, ecode::kFileNotFound},
                       OpenFailureCase{"missing directory", "/nowhere/ACTIVITY.1", 0, ecode::kPathNotFound},
                       OpenFailureCase{"through a file", "ACTIVITY.1/X", 0, ecode::kPathNotFound},
@@ -584,7 +584,7 @@ TEST_F(FileServicesTest, CloseHandlesAndTheEndOfTheServicesCloseEverything) {
   EXPECT_EQ(inner.OpenCount(), 0);
   {
     FileServices scoped(files, environment);
-    EXPECT_EQ(scoped.FileHandleOp(kOpenOperation, "ACTIVITY.1", kReadAccess).ECode, ecode::kSuccess);
+    EXPECT_EQ(scoped.OpenForReading("ACTIVITY.1").ECode, ecode::kSuccess);
     EXPECT_EQ(inner.OpenCount(), 1);
   }
   EXPECT_EQ(inner.OpenCount(), 0);
@@ -595,26 +595,6 @@ TEST_F(FileServicesTest, AFailedCloseStillFreesTheHandle) {
   const int16_t handle = Open("ACTIVITY.1");
   EXPECT_EQ(CloseHandle(handle), ecode::kGeneralFailure);
   EXPECT_EQ(CloseHandle(handle), ecode::kInvalidHandle);
-  EXPECT_EQ(inner.OpenCount(), 0);
-}
-
-TEST_F(FileServicesTest, OperationsTheProgramNeverIssuesAreRefused) {
-  const int otherOperation = 2;
-  const DirectoryAnswer directory = services.DirectoryOp(otherOperation, kCurrentDrive);
-  EXPECT_EQ(directory.ECode, ecode::kInvalidFunction);
-  EXPECT_EQ(directory.directory, "");
-
-  const OpenAnswer otherOpen = services.FileHandleOp(otherOperation, "ACTIVITY.1", kReadAccess);
-  EXPECT_EQ(otherOpen.ECode, ecode::kInvalidFunction);
-  EXPECT_EQ(otherOpen.handle, 0);
-  const int readAndWrite = 2;
-  const OpenAnswer writing = services.FileHandleOp(kOpenOperation, "ACTIVITY.1", readAndWrite);
-  EXPECT_EQ(writing.ECode, ecode::kInvalidAccessCode);
-  EXPECT_EQ(writing.handle, 0);
-  const int16_t handle = Open("ACTIVITY.1");
-  std::string buffer(16, ' ');
-  EXPECT_EQ(services.FileBlockRead(handle, otherOperation, 0, buffer).ECode, ecode::kInvalidFunction);
-  EXPECT_EQ(CloseHandle(handle), ecode::kSuccess);
   EXPECT_EQ(inner.OpenCount(), 0);
 }
 
