@@ -288,7 +288,7 @@ struct RunOutcome {
 inline RunOutcome OutcomeOf(const BoardRun& run) {
   RunOutcome outcome;
   outcome.status = run.status;
-  outcome.errorNumber = run.program->console.failure.ErrorNumber;
+  outcome.errorNumber = run.program->console.failure.handled.number;
   outcome.tallies = run.program->record.tallies;
   const std::string reportPath = "/bbs/" + run.program->record.reportName;
   if (!run.program->record.reportName.empty() && run.mp.files.Exists(reportPath)) {
@@ -322,7 +322,7 @@ inline std::string CompareOutcomes(const RunOutcome& got, const RunOutcome& want
 inline std::string CompareWithReference(const BoardRun& run, const ReferenceScan& reference) {
   if (reference.failure != 0) {
     if (run.status != 3) return "a failure " + std::to_string(reference.failure) + " was not a failed run";
-    if (run.program->console.failure.ErrorNumber != reference.failure) return "the run failed with another number";
+    if (run.program->console.failure.handled.number != reference.failure) return "the run failed with another number";
     return {};
   }
   if (run.status != 0) return "status " + std::to_string(run.status) + " for a log that reads cleanly";
@@ -448,7 +448,7 @@ inline std::string CheckMakewild(const std::string& bytes) {
   }
   const Baudstat& program = *run.program;
   if (want.status != 0) {
-    if (program.console.failure.ErrorText != want.errorText) return "the refusal's message differs";
+    if (program.console.failure.handled.text != want.errorText) return "the refusal's message differs";
     return {};
   }
   if (program.record.config.WildcatVersion != want.version) return "the version differs";

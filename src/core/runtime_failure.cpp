@@ -3,11 +3,17 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace baudstat {
 
 RuntimeFailure::RuntimeFailure(int failureNumber)
     : std::runtime_error("run-time failure " + std::to_string(failureNumber)), number(failureNumber) {}
+
+RuntimeFailure::RuntimeFailure(Failure carried) : RuntimeFailure(carried.number) {
+  eCode = carried.eCode;
+  text = std::move(carried.text);
+}
 
 namespace {
 struct Description {

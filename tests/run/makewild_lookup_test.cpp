@@ -72,7 +72,7 @@ TEST_P(VersionRule, DecidesTheVersionOrRefusesIt) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(config.WildcatVersion, c.version);
     EXPECT_EQ(config.BbsName, c.version == 4 ? "FOUR" : "THREE");
-    EXPECT_TRUE(run.program.console.failure.ErrorText.empty());
+    EXPECT_TRUE(run.program.console.failure.handled.text.empty());
   }
 }
 
@@ -89,7 +89,7 @@ TEST_F(ConfigReader, EmptyVersionTextIsRefusedWithNothingAfterTheMessage) {
   bytes[0] = 0;
   EXPECT_EQ(Read(bytes), 3);
   EXPECT_EQ(config.ConfigVersionText, "");
-  EXPECT_EQ(run.program.console.failure.ErrorText, "Unsupported MAKEWILD version: ");
+  EXPECT_EQ(run.program.console.failure.handled.text, "Unsupported MAKEWILD version: ");
 }
 
 struct LimitCase {
@@ -112,7 +112,7 @@ TEST_P(Limits, AcceptOrRefuseTheConfiguration) {
   EXPECT_EQ(status, 3);
   EXPECT_EQ(run.Row(20), c.message);
   EXPECT_EQ(run.Row(22), ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
-  EXPECT_EQ(run.program.console.failure.ECode, 0);
+  EXPECT_EQ(run.program.console.failure.handled.eCode, 0);
 }
 
 constexpr const char* kConferences = "Unable to determine maximum conference number.";
@@ -161,7 +161,7 @@ TEST_F(ConfigReader, ShortVersionThreeFileFailsOnTheConferenceNumber) {
 
 TEST_F(ConfigReader, EmptyFileGivesTheVersionMessage) {
   EXPECT_EQ(Read(""), 3);
-  EXPECT_EQ(run.program.console.failure.ErrorText, "Unsupported MAKEWILD version: ");
+  EXPECT_EQ(run.program.console.failure.handled.text, "Unsupported MAKEWILD version: ");
 }
 
 TEST_F(ConfigReader, FileNamedInOtherLettersIsFound) {
@@ -175,13 +175,13 @@ TEST_F(ConfigReader, NowhereFoundShowsTheLocateMessageAndECode258) {
   EXPECT_EQ(run.Read(), 3);
   EXPECT_EQ(run.Row(20), "Unable to locate MAKEWILD.DAT in the DOS path.");
   EXPECT_EQ(run.Row(22), "ECode error: 258, Element: 0");
-  EXPECT_EQ(run.program.console.failure.ECode, 258);
+  EXPECT_EQ(run.program.console.failure.handled.eCode, 258);
 }
 
 TEST_F(ConfigReader, ReadFailureEndsInTheFileServiceLine) {
   mp.faults.ReadErrorAfter("MAKEWILD.DAT", 0, EIO);
   EXPECT_EQ(Read(MakeConfig({})), 3);
-  EXPECT_GT(run.program.console.failure.ECode, 0);
+  EXPECT_GT(run.program.console.failure.handled.eCode, 0);
   EXPECT_EQ(run.Row(22).rfind("ECode error: ", 0), 0u);
   EXPECT_EQ(run.Row(20), "");  // the file service line shows no ErrorText
 }
