@@ -1,24 +1,11 @@
-#pragma once
-// What every reading of the command line's arguments must satisfy, shared by
-// the run_options fuzz target and the test that replays its kept inputs.
-// The input's bytes are the arguments, each ended by a NUL as argv gives
-// them (the last one by the input's end). The check gives an empty text when
-// the reading holds, or what went wrong.
+#include "checks/run_options_checks.h"
+
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <variant>
-#include <vector>
-
-#include "core/options/command_options.h"
 
 namespace baudstat::fuzz {
 
-inline constexpr std::string_view kUsageEnding = "; usage: baudstat [OPTION]... [NODE | ALL | *]";
-
-inline std::vector<std::string> ArgumentsOf(const std::string& bytes) {
+std::vector<std::string> ArgumentsOf(const std::string& bytes) {
   std::vector<std::string> arguments;
   if (bytes.empty()) return arguments;
   size_t start = 0;
@@ -30,6 +17,8 @@ inline std::vector<std::string> ArgumentsOf(const std::string& bytes) {
   return arguments;
 }
 
+namespace {
+
 // The options by their long names; a short name stands for its long one.
 struct ReferenceOption {
   std::string_view name;
@@ -37,7 +26,7 @@ struct ReferenceOption {
   bool takesValue;
 };
 
-inline constexpr std::array<ReferenceOption, 8> kReferenceOptions = {{
+constexpr std::array<ReferenceOption, 8> kReferenceOptions = {{
     {"--help", "-h", false},
     {"--version", "", false},
     {"--json", "", true},
@@ -48,28 +37,11 @@ inline constexpr std::array<ReferenceOption, 8> kReferenceOptions = {{
     {"--jobs", "-j", true},
 }};
 
-// The arguments read the plain way: those starting with "--" are options,
-// and so are "-h" and "-j"; "--" alone ends the options; an option that
-// takes a value and has no "=" takes the next argument unless that is an
-// option too. Every other argument is a node word.
-struct GivenOption {
-  std::string name;   // the long name; an unknown one as given
-  std::string value;  // after the "=", or the next argument when taken
-  bool withEquals = false;
-};
-
-struct ReferenceReading {
-  std::vector<std::string> nodeWords;
-  std::optional<RunRequest> information;  // the first --help, -h or --version
-  std::vector<GivenOption> options;
-  bool anyOption = false;
-};
-
-inline bool ReferenceIsOption(std::string_view argument) {
+bool ReferenceIsOption(std::string_view argument) {
   return argument.starts_with("--") || argument == "-h" || argument == "-j";
 }
 
-inline std::string ReferenceLongName(std::string_view argument) {
+std::string ReferenceLongName(std::string_view argument) {
   const std::string_view name = argument.starts_with("--") ? argument.substr(0, argument.find('=')) : argument;
   for (const ReferenceOption& option : kReferenceOptions) {
     if (name == option.shortName) return std::string(option.name);
@@ -77,21 +49,92 @@ inline std::string ReferenceLongName(std::string_view argument) {
   return std::string(name);
 }
 
-inline bool ReferenceKnown(std::string_view longName) {
+bool ReferenceKnown(std::string_view longName) {
   for (const ReferenceOption& option : kReferenceOptions) {
     if (longName == option.name) return true;
   }
   return false;
 }
 
-inline bool ReferenceTakesValue(std::string_view longName) {
+bool ReferenceTakesValue(std::string_view longName) {
   for (const ReferenceOption& option : kReferenceOptions) {
     if (longName == option.name) return option.takesValue;
   }
   return false;
 }
 
-inline ReferenceReading ReadReference(const std::vector<std::string>& arguments) {
+std::string JoinedBySingleBlanks(const std::vector<std::string>& words) {
+  std::string text;
+  for (size_t index = 0; index < words.size(); ++index) text += (index == 0 ? "" : " ") + words[index];
+  return text;
+}
+
+// The option as given, or nothing when it was not.
+const GivenOption* Given(const ReferenceReading& reading, std::string_view longName) {
+  for (const GivenOption& option : reading.options) {
+    if (option.name == longName) return &option;
+  }
+  return nullptr;
+}
+
+// The number of jobs a value names: only ASCII digits, at most 2^31 - 1.
+std::optional<int32_t> ReferenceJobs(const std::string& value) {
+  if (value.empty()) return std::nullopt;
+  int64_t jobs = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    jobs = jobs * 10 + (c - '0');
+    if (jobs > 2147483647) return std::nullopt;
+  }
+  return static_cast<int32_t>(jobs);
+}
+
+std::string CompareRefusal(const ReferenceReading& want, const std::string& line) {
+  if (want.information) return "a refusal where --help or --version was asked for";
+  if (!want.anyOption) return "a refusal of arguments that hold no option";
+  if (!line.starts_with("baudstat: ")) return "the refusal does not start with the program's name";
+  if (!line.ends_with(kUsageEnding)) return "the refusal does not end with the usage";
+  // An argument that names the problem shows its line ends escaped.
+  if (line.find_first_of("\r\n") != std::string::npos) return "the refusal is more than a line";
+  return {};
+}
+
+std::string CompareAcceptance(const ReferenceReading& want, const RunOptions& got) {
+  if (want.information) {
+    RunOptions expected;
+    expected.request = *want.information;
+    return got == expected ? std::string() : "--help or --version read as something else, or with other options";
+  }
+  if (got.request != RunRequest::kAudit) return "an audit read as a request for help or the version";
+  for (const GivenOption& option : want.options) {
+    if (!ReferenceKnown(option.name)) return "the unknown option " + option.name + " accepted";
+    if (option.withEquals && !ReferenceTakesValue(option.name)) return option.name + " accepted with a value";
+  }
+  if (got.nodeText != JoinedBySingleBlanks(want.nodeWords)) {
+    return "node text \"" + got.nodeText + "\" where the node words give \"" + JoinedBySingleBlanks(want.nodeWords) +
+           "\"";
+  }
+  struct Export {
+    std::string_view name;
+    const std::optional<std::string>& path;
+  };
+  for (const auto& [name, path] : {Export{"--json", got.jsonPath}, Export{"--csv", got.csvPath},
+                                   Export{"--html", got.htmlPath}}) {
+    const GivenOption* given = Given(want, name);
+    if (path.has_value() != (given != nullptr)) return std::string(name) + (given ? " given and lost" : " set unasked");
+    if (given && (given->value.empty() || *path != given->value)) return std::string(name) + " to another file";
+  }
+  if (got.dates.since.has_value() != (Given(want, "--since") != nullptr)) return "--since lost or set unasked";
+  if (got.dates.until.has_value() != (Given(want, "--until") != nullptr)) return "--until lost or set unasked";
+  const GivenOption* jobs = Given(want, "--jobs");
+  const std::optional<int32_t> wantJobs = jobs ? ReferenceJobs(jobs->value) : std::optional<int32_t>(0);
+  if (!wantJobs || got.jobs != *wantJobs) return "jobs " + std::to_string(got.jobs) + " where the value says otherwise";
+  return {};
+}
+
+}  // namespace
+
+ReferenceReading ReadReference(const std::vector<std::string>& arguments) {
   ReferenceReading reading;
   if (arguments.size() == 1 && arguments[0] == "/?") {
     reading.information = RunRequest::kHelp;
@@ -127,87 +170,14 @@ inline ReferenceReading ReadReference(const std::vector<std::string>& arguments)
   return reading;
 }
 
-inline std::string JoinedBySingleBlanks(const std::vector<std::string>& words) {
-  std::string text;
-  for (size_t index = 0; index < words.size(); ++index) text += (index == 0 ? "" : " ") + words[index];
-  return text;
-}
-
-// The option as given, or nothing when it was not.
-inline const GivenOption* Given(const ReferenceReading& reading, std::string_view longName) {
-  for (const GivenOption& option : reading.options) {
-    if (option.name == longName) return &option;
-  }
-  return nullptr;
-}
-
-// The number of jobs a value names: only ASCII digits, at most 2^31 - 1.
-inline std::optional<int32_t> ReferenceJobs(const std::string& value) {
-  if (value.empty()) return std::nullopt;
-  int64_t jobs = 0;
-  for (const char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-    jobs = jobs * 10 + (c - '0');
-    if (jobs > 2147483647) return std::nullopt;
-  }
-  return static_cast<int32_t>(jobs);
-}
-
-inline std::string CompareRefusal(const ReferenceReading& want,
-                                  const std::string& line) {
-  if (want.information) return "a refusal where --help or --version was asked for";
-  if (!want.anyOption) return "a refusal of arguments that hold no option";
-  if (!line.starts_with("baudstat: ")) return "the refusal does not start with the program's name";
-  if (!line.ends_with(kUsageEnding)) return "the refusal does not end with the usage";
-  // An argument that names the problem shows its line ends escaped.
-  if (line.find_first_of("\r\n") != std::string::npos) return "the refusal is more than a line";
-  return {};
-}
-
-inline std::string CompareAcceptance(const ReferenceReading& want, const RunOptions& got) {
-  if (want.information) {
-    RunOptions expected;
-    expected.request = *want.information;
-    return got == expected ? std::string() : "--help or --version read as something else, or with other options";
-  }
-  if (got.request != RunRequest::kAudit) return "an audit read as a request for help or the version";
-  for (const GivenOption& option : want.options) {
-    if (!ReferenceKnown(option.name)) return "the unknown option " + option.name + " accepted";
-    if (option.withEquals && !ReferenceTakesValue(option.name)) return option.name + " accepted with a value";
-  }
-  if (got.nodeText != JoinedBySingleBlanks(want.nodeWords)) {
-    return "node text \"" + got.nodeText + "\" where the node words give \"" + JoinedBySingleBlanks(want.nodeWords) +
-           "\"";
-  }
-  struct Export {
-    std::string_view name;
-    const std::optional<std::string>& path;
-  };
-  for (const auto& [name, path] : {Export{"--json", got.jsonPath}, Export{"--csv", got.csvPath},
-                                   Export{"--html", got.htmlPath}}) {
-    const GivenOption* given = Given(want, name);
-    if (path.has_value() != (given != nullptr)) return std::string(name) + (given ? " given and lost" : " set unasked");
-    if (given && (given->value.empty() || *path != given->value)) return std::string(name) + " to another file";
-  }
-  if (got.dates.since.has_value() != (Given(want, "--since") != nullptr)) return "--since lost or set unasked";
-  if (got.dates.until.has_value() != (Given(want, "--until") != nullptr)) return "--until lost or set unasked";
-  const GivenOption* jobs = Given(want, "--jobs");
-  const std::optional<int32_t> wantJobs = jobs ? ReferenceJobs(jobs->value) : std::optional<int32_t>(0);
-  if (!wantJobs || got.jobs != *wantJobs) return "jobs " + std::to_string(got.jobs) + " where the value says otherwise";
-  return {};
-}
-
-// The reading never throws; a refusal is one line naming the problem and
-// ending with the usage; an acceptance holds the node words joined by single
-// blanks and exactly the options given.
-inline std::string CheckRunOptionsReading(const std::vector<std::string>& arguments,
+std::string CheckRunOptionsReading(const std::vector<std::string>& arguments,
                                           const std::variant<RunOptions, OptionsError>& read) {
   const ReferenceReading want = ReadReference(arguments);
   if (const auto* refused = std::get_if<OptionsError>(&read)) return CompareRefusal(want, refused->line);
   return CompareAcceptance(want, std::get<RunOptions>(read));
 }
 
-inline std::string CheckRunOptions(const std::string& bytes) {
+std::string CheckRunOptions(const std::string& bytes) {
   const std::vector<std::string> arguments = ArgumentsOf(bytes);
   std::optional<std::variant<RunOptions, OptionsError>> read;
   try {
