@@ -15,12 +15,14 @@ namespace baudstat {
 namespace {
 
 // Find-first attribute bits that widen the search beyond ordinary files.
-constexpr int16_t kHiddenAttribute = 0x02;
-constexpr int16_t kSystemAttribute = 0x04;
-constexpr int16_t kDirectoryAttribute = 0x10;
+constexpr int kHiddenAttribute = 0x02;
+constexpr int kSystemAttribute = 0x04;
+constexpr int kDirectoryAttribute = 0x10;
 
-// DOS gave handles 0 to 4 to its standard devices; ours start after them.
-constexpr int16_t kFirstHandle = 5;
+// DOS gave handles 0 to 4 to its standard devices; ours start after them,
+// up to the last a 16-bit register holds.
+constexpr int kFirstHandle = 5;
+constexpr int kLastHandle = INT16_MAX;
 
 // A NUL ended a name under DOS; the host would cut a name there, so a name
 // that holds one names no file at all.
@@ -48,7 +50,7 @@ std::string ListedDirectory(const std::string& directory) { return directory.emp
 // Dot-files are the host's hidden files, and like DOS's hidden files they are
 // found only when the search asks for hidden (or system) files. Devices,
 // FIFOs and sockets are never found: no search attribute selects them.
-bool Selected(EntryKind kind, bool hidden, int16_t attributes) {
+bool Selected(EntryKind kind, bool hidden, int attributes) {
   if (kind == EntryKind::kOther) return false;
   if (kind == EntryKind::kDirectory && (attributes & kDirectoryAttribute) == 0) return false;
   if (hidden && (attributes & (kHiddenAttribute | kSystemAttribute)) == 0) return false;
@@ -74,14 +76,14 @@ bool DirectoryExists(FileSystem& files, const std::string& path) {
 }  // namespace
 
 struct FileServices::Handles {
-  std::map<int16_t, int> open;  // our handle -> the file system's
+  std::map<int, int> open;  // our handle -> the file system's
 
   // The lowest free handle, or 0 when every one is taken.
-  int16_t Free() const {
-    int16_t candidate = kFirstHandle;
+  int Free() const {
+    int candidate = kFirstHandle;
     for (const auto& [taken, unused] : open) {
       if (taken != candidate) break;
-      if (candidate == INT16_MAX) return 0;
+      if (candidate == kLastHandle) return 0;
       ++candidate;
     }
     return candidate;
@@ -130,7 +132,7 @@ FileServices::FileServices(FileSystem& files, const Environment& environment)
 
 FileServices::~FileServices() { CloseHandles(); }
 
-int16_t FileServices::FileCount(std::string_view specification) {
+int FileServices::FileCount(std::string_view specification) {
   if (HoldsNul(specification)) return 0;
   std::string directory;
   std::string pattern;
@@ -164,7 +166,7 @@ int16_t FileServices::FileCount(std::string_view specification) {
   const auto matches = std::count_if(spellings.begin(), spellings.end(), [&pattern](const std::string& spelling) {
     return MatchesDosPattern(pattern, spelling);
   });
-  return ToInt16(matches);
+  return ToInt16(matches);  // the count is 16 bits wide: more is failure 6
 }
 
 DirectoryAnswer FileServices::CurrentDirectory(int16_t drive) {
@@ -189,7 +191,7 @@ DirectoryAnswer FileServices::CurrentDirectory(int16_t drive) {
 // name without wildcards is looked up by its exact letters first, which
 // needs no right to list the directory; the listing finds it in another
 // case.
-bool FileServices::FindFirst(const std::string& candidate, int16_t attributes) {
+bool FileServices::FindFirst(const std::string& candidate, int attributes) {
   std::string directory;
   std::string pattern;
   SplitPath(candidate, directory, pattern);
@@ -208,7 +210,7 @@ bool FileServices::FindFirst(const std::string& candidate, int16_t attributes) {
   return false;
 }
 
-SearchAnswer FileServices::PathSearch(std::string_view name, int16_t attributes) {
+SearchAnswer FileServices::PathSearch(std::string_view name, int attributes) {
   const SearchAnswer notFound{{}, ecode::kFileNotFound};
   if (name.empty() || HoldsNul(name)) return notFound;
   const std::string bare(name);
@@ -233,7 +235,7 @@ SearchAnswer FileServices::PathSearch(std::string_view name, int16_t attributes)
 
 OpenAnswer FileServices::OpenForReading(std::string_view name) {
   if (name.empty() || HoldsNul(name)) return {0, ecode::kFileNotFound};
-  const int16_t free = handles_->Free();
+  const int free = handles_->Free();
   if (free == 0) return {0, ecode::kTooManyFiles};
   const std::string path(name);
   int opened = 0;
@@ -246,7 +248,7 @@ OpenAnswer FileServices::OpenForReading(std::string_view name) {
   return {free, ecode::kSuccess};
 }
 
-int16_t FileServices::Close(int16_t handle) {
+int FileServices::Close(int handle) {
   const auto found = handles_->open.find(handle);
   if (found == handles_->open.end()) return ecode::kInvalidHandle;
   const HostError error = files_.Close(found->second);
@@ -254,7 +256,7 @@ int16_t FileServices::Close(int16_t handle) {
   return ECodeForHostError(error);
 }
 
-BlockReadAnswer FileServices::FileBlockRead(int16_t handle, uint32_t offset, std::span<char> buffer) {
+BlockReadAnswer FileServices::FileBlockRead(int handle, uint32_t offset, std::span<char> buffer) {
   const auto found = handles_->open.find(handle);
   if (found == handles_->open.end()) return {0, ecode::kInvalidHandle};
   // The offset travelled in registers as 32 bits of position.

@@ -16,7 +16,7 @@ namespace {
 
 struct HostErrorMeaning {
   HostError error;
-  int16_t eCode;
+  int eCode;
   int failureNumber;
 };
 
@@ -59,7 +59,7 @@ const HostErrorMeaning* MeaningOf(HostError error) {
 
 }  // namespace
 
-int16_t ECodeForHostError(HostError error) {
+int ECodeForHostError(HostError error) {
   if (error == 0) return ecode::kSuccess;
   const HostErrorMeaning* meaning = MeaningOf(error);
   return meaning != nullptr ? meaning->eCode : ecode::kGeneralFailure;

@@ -11,7 +11,7 @@ namespace baudstat {
 
 namespace {
 constexpr const char* kConfigName = "MAKEWILD.DAT";
-constexpr int16_t kOrdinaryFiles = 0;  // find-first attributes
+constexpr int kOrdinaryFiles = 0;  // find-first attributes
 
 // The directory answer of the services made into a host directory that ends
 // in exactly one '/'. DOS put the current drive in front of an answer without
@@ -85,7 +85,7 @@ class ConfigLookup {
   [[noreturn]] void NotFound() { console_.FatalError(Raised(0)); }
 
   // Ends the run on a failed service.
-  void CheckService(int16_t eCode) {
+  void CheckService(int eCode) {
     lastECode_ = eCode;
     if (eCode > 0) console_.FileServiceFailure(eCode);
   }

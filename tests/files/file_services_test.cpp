@@ -48,24 +48,24 @@ class FileServicesTest : public ::testing::Test {
     inner.SetCurrentDirectory("/bbs");
   }
 
-  int16_t Count(const std::string& specification) { return services.FileCount(specification); }
+  int Count(const std::string& specification) { return services.FileCount(specification); }
 
   // Opens and gives the handle, or 0, with the ECode left in lastECode.
-  int16_t Open(const std::string& name) {
+  int Open(const std::string& name) {
     const OpenAnswer opened = services.OpenForReading(name);
     lastECode = opened.ECode;
     return opened.handle;
   }
 
-  int16_t CloseHandle(int16_t handle) { return services.Close(handle); }
+  int CloseHandle(int handle) { return services.Close(handle); }
 
   struct BlockRead {
     std::string buffer;
     size_t count;
-    int16_t eCode;
+    int eCode;
   };
   // FileBlockRead of `count` bytes into the start of a buffer of `size` blanks.
-  BlockRead ReadBlock(int16_t handle, uint32_t offset, size_t size, size_t count) {
+  BlockRead ReadBlock(int handle, uint32_t offset, size_t size, size_t count) {
     BlockRead result{std::string(size, ' '), 0, -1};
     const BlockReadAnswer read =
         services.FileBlockRead(handle, offset, std::span<char>(result.buffer.data(), count));
@@ -78,14 +78,14 @@ class FileServicesTest : public ::testing::Test {
   FaultyFileSystem files{inner};
   Environment environment;
   FileServices services{files, environment};
-  int16_t lastECode = -1;
+  int lastECode = -1;
 };
 
 // --- FileCount ---
 
 struct CountCase {
   const char* specification;
-  int16_t expected;
+  int expected;
 };
 
 class FileCountCases : public FileServicesTest, public ::testing::WithParamInterface<CountCase> {};
@@ -147,7 +147,7 @@ struct ListingFailureCase {
   const char* name;
   HostError error;
   const char* specification;
-  int16_t expected;
+  int expected;
   int failureNumber;  // 0: no failure
 };
 
@@ -278,7 +278,7 @@ TEST_F(FileServicesTest, CurrentDirectoryGivesALongHostPathWhole) {
 struct DriveCase {
   const char* name;
   int16_t drive;
-  int16_t eCode;
+  int eCode;
   int16_t driveAfter;
 };
 
@@ -316,7 +316,7 @@ TEST_F(FileServicesTest, CurrentDirectoryWithoutACurrentDirectoryIsPathNotFound)
 struct PathCase {
   const char* what;
   std::optional<std::string> path;
-  int16_t eCode;
+  int eCode;
   const char* answer;  // the directory written, when found
 };
 
@@ -365,8 +365,8 @@ TEST_F(FileServicesTest, PathSearchFollowsTheHostsSeparatorChoice) {
 struct AttributeCase {
   const char* what;
   const char* name;
-  int16_t attributes;
-  int16_t eCode;
+  int attributes;
+  int eCode;
 };
 
 class PathSearchAttributes : public FileServicesTest, public ::testing::WithParamInterface<AttributeCase> {};
@@ -390,8 +390,8 @@ struct UnlistedPathCase {
   const char* name;
   const char* path;
   const char* searched;
-  int16_t attributes;
-  int16_t eCode;
+  int attributes;
+  int eCode;
   const char* answer;
 };
 
@@ -460,7 +460,7 @@ TEST_F(FileServicesTest, PathSearchWithADeadDriveOnThePathMovesOn) {
 // --- OpenForReading and FileBlockRead ---
 
 TEST_F(FileServicesTest, ReadsAWholeSmallFileThenNothing) {
-  const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
+  const int handle = Open("/wildcat/MAKEWILD.DAT");
   ASSERT_EQ(lastECode, ecode::kSuccess);
   EXPECT_GT(handle, 0);
   const BlockRead whole = ReadBlock(handle, 0, 1280, 1280);
@@ -476,9 +476,9 @@ TEST_F(FileServicesTest, ReadsAWholeSmallFileThenNothing) {
 
 TEST_F(FileServicesTest, OffsetZeroReadsOnAndANonZeroOffsetSeeks) {
   inner.AddFile("/bbs/DATA", "0123456789");
-  const int16_t handle = Open("DATA");
+  const int handle = Open("DATA");
   ASSERT_EQ(lastECode, ecode::kSuccess);
-  int16_t eCode = -1;
+  int eCode = -1;
   auto read = [&](uint32_t offset, size_t count) {
     const BlockRead block = ReadBlock(handle, offset, 4, count);
     eCode = block.eCode;
@@ -492,7 +492,7 @@ TEST_F(FileServicesTest, OffsetZeroReadsOnAndANonZeroOffsetSeeks) {
 }
 
 TEST_F(FileServicesTest, AReadTakesNoMoreThanTheBufferAndLeavesTheRest) {
-  const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
+  const int handle = Open("/wildcat/MAKEWILD.DAT");
   const BlockRead block = ReadBlock(handle, 0, 20, 10);
   EXPECT_EQ(block.eCode, ecode::kSuccess);
   EXPECT_EQ(block.count, 10u);
@@ -504,7 +504,7 @@ struct OpenFailureCase {
   const char* what;
   const char* name;
   HostError injected;  // 0: the file system's own answer
-  int16_t eCode;
+  int eCode;
 };
 
 class OpenForReadingFailures : public FileServicesTest, public ::testing::WithParamInterface<OpenFailureCase> {};
@@ -534,14 +534,14 @@ INSTANTIATE_TEST_SUITE_P(
 struct ReadFailureCase {
   FaultyOperation operation;
   HostError error;
-  int16_t eCode;
+  int eCode;
 };
 
 class FileBlockReadFailures : public FileServicesTest, public ::testing::WithParamInterface<ReadFailureCase> {};
 
 TEST_P(FileBlockReadFailures, ReadNothingAndReportTheECode) {
   files.Add(Fault{GetParam().operation, "MAKEWILD.DAT", GetParam().error, 0});
-  const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
+  const int handle = Open("/wildcat/MAKEWILD.DAT");
   ASSERT_EQ(lastECode, ecode::kSuccess);
   const BlockRead block = ReadBlock(handle, 100, 1280, 1280);
   EXPECT_EQ(block.eCode, GetParam().eCode);
@@ -558,7 +558,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, FileBlockReadFailures,
 
 TEST_F(FileServicesTest, HandlesThatAreNotOpenAreInvalid) {
   EXPECT_EQ(CloseHandle(5), ecode::kInvalidHandle);
-  const int16_t handle = Open("ACTIVITY.1");
+  const int handle = Open("ACTIVITY.1");
   EXPECT_EQ(CloseHandle(handle), ecode::kSuccess);
   EXPECT_EQ(CloseHandle(handle), ecode::kInvalidHandle);
   const BlockRead block = ReadBlock(handle, 0, 16, 16);
@@ -567,8 +567,8 @@ TEST_F(FileServicesTest, HandlesThatAreNotOpenAreInvalid) {
 }
 
 TEST_F(FileServicesTest, HandlesAreDistinctPositiveAndReusedOnceFree) {
-  const int16_t first = Open("ACTIVITY.1");
-  const int16_t second = Open("ACTIVITY.2");
+  const int first = Open("ACTIVITY.1");
+  const int second = Open("ACTIVITY.2");
   EXPECT_GT(first, 0);
   EXPECT_GT(second, 0);
   EXPECT_NE(first, second);
@@ -592,7 +592,7 @@ TEST_F(FileServicesTest, CloseHandlesAndTheEndOfTheServicesCloseEverything) {
 
 TEST_F(FileServicesTest, AFailedCloseStillFreesTheHandle) {
   files.FailClose("ACTIVITY.1", EIO);
-  const int16_t handle = Open("ACTIVITY.1");
+  const int handle = Open("ACTIVITY.1");
   EXPECT_EQ(CloseHandle(handle), ecode::kGeneralFailure);
   EXPECT_EQ(CloseHandle(handle), ecode::kInvalidHandle);
   EXPECT_EQ(inner.OpenCount(), 0);
@@ -600,7 +600,7 @@ TEST_F(FileServicesTest, AFailedCloseStillFreesTheHandle) {
 
 struct HostErrorCase {
   HostError error;
-  int16_t eCode;
+  int eCode;
 };
 
 class ECodeForHostErrorCases : public ::testing::TestWithParam<HostErrorCase> {};

@@ -15,7 +15,7 @@ namespace {
 struct MeaningCase {
   HostError error;
   int failureNumber;
-  int16_t eCode;
+  int eCode;
 };
 
 class HostErrorMeanings : public ::testing::TestWithParam<MeaningCase> {};

@@ -38,7 +38,7 @@ class HostFileServicesTest : public ::testing::Test {
 TEST_F(HostFileServicesTest, CountsWildcardMatchesOfEveryKind) {
   const struct {
     std::string specification;
-    int16_t expected;
+    int expected;
   } cases[] = {
       {"ACTIVITY.*", 4},  // 1, 2, the directory 3, the FIFO
       {"activity.?", 3},
