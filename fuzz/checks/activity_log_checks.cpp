@@ -36,7 +36,7 @@ std::string CompareTallies(const TransferTallies& got, const TransferTallies& wa
   if (got.FirstDate != want.FirstDate || got.LastDate != want.LastDate) return "the date range differs";
   if (got.DownloadsShown != want.DownloadsShown) return "the live count differs";
   if (got.LogsRead != want.LogsRead) return "the number of logs read differs";
-  if (got.NegativeCpsCounted != want.NegativeCpsCounted) return "the note of a negative CPS value differs";
+  if (got.negativeCpsCounted != want.negativeCpsCounted) return "the note of a negative CPS value differs";
   return {};
 }
 

@@ -119,7 +119,7 @@ HostPlatform::HostPlatform(std::string commandLine, bool screenShown) : parts_(s
 
 HostPlatform::~HostPlatform() = default;
 
-Platform& HostPlatform::platform() { return *parts_->platform; }
+Platform& HostPlatform::ForProgram() { return *parts_->platform; }
 
 void HostPlatform::Finish(int exitStatus, const std::string& diagnostic) {
   parts_->display->Restore();

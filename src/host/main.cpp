@@ -18,7 +18,7 @@ constexpr int kFatalFailure = 3;
 int RunProgram(const baudstat::RunOptions& options) {
   const baudstat::ExportRequest exports{options.jsonPath, options.csvPath, options.htmlPath, options.dates};
   baudstat::HostPlatform host(options.nodeText, !exports.ToStandardOutput());
-  baudstat::Baudstat program(host.platform());
+  baudstat::Baudstat program(host.ForProgram());
   program.scanSettings.jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : baudstat::AvailableCores();
   program.scanSettings.chunkSize = baudstat::ChunkSizeFor(program.scanSettings.jobs);
   program.exports = exports;
