@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/runtime_failure.h"
@@ -61,16 +62,17 @@ bool Selected(EntryKind kind, bool hidden, int attributes) {
 // dangling one as neither file nor directory.
 EntryKind KindLedTo(FileSystem& files, const std::string& directory, const DirEntry& entry) {
   if (entry.kind != EntryKind::kLink) return entry.kind;
-  EntryKind kind = EntryKind::kOther;
-  return files.Kind(JoinPath(directory, entry.name), kind) == 0 ? kind : EntryKind::kOther;
+  const EntryKindAnswer ledTo = files.Kind(JoinPath(directory, entry.name));
+  return ledTo.error == 0 ? ledTo.kind : EntryKind::kOther;
 }
 
 bool DirectoryExists(FileSystem& files, const std::string& path) {
   std::string directory;
   std::string name;
   SplitPath(path, directory, name);
-  EntryKind kind = EntryKind::kFile;
-  return directory.empty() || (files.Kind(directory, kind) == 0 && kind == EntryKind::kDirectory);
+  if (directory.empty()) return true;
+  const EntryKindAnswer named = files.Kind(directory);
+  return named.error == 0 && named.kind == EntryKind::kDirectory;
 }
 
 }  // namespace
@@ -116,7 +118,9 @@ struct FileServices::Listings {
     const auto [found, isNew] = byDirectory.try_emplace(directory);
     Listing& listing = found->second;
     if (!isNew) return listing;
-    listing.error = files.ListDirectory(directory, listing.entries);
+    DirectoryListing listed = files.ListDirectory(directory);
+    listing.error = listed.error;
+    listing.entries = std::move(listed.entries);
     listing.spellings.reserve(listing.entries.size());
     for (const DirEntry& entry : listing.entries) listing.spellings.push_back(DosSpelling(entry.name));
     std::sort(listing.spellings.begin(), listing.spellings.end());
@@ -144,8 +148,7 @@ int FileServices::FileCount(std::string_view specification) {
   const bool oneName = IsOneName(pattern);
   bool exactMissing = false;
   if (oneName) {
-    EntryKind kind = EntryKind::kFile;
-    const HostError lookup = files_.Kind(path, kind);
+    const HostError lookup = files_.Kind(path).error;
     if (lookup == 0) return 1;
     exactMissing = lookup == ENOENT;
   }
@@ -196,10 +199,9 @@ bool FileServices::FindFirst(const std::string& candidate, int attributes) {
   std::string pattern;
   SplitPath(candidate, directory, pattern);
   if (pattern.empty()) return false;
-  EntryKind kind = EntryKind::kFile;
-  if (IsOneName(pattern) && files_.Kind(candidate, kind) == 0 &&
-      Selected(kind, pattern.front() == '.', attributes)) {
-    return true;
+  if (IsOneName(pattern)) {
+    const EntryKindAnswer named = files_.Kind(candidate);
+    if (named.error == 0 && Selected(named.kind, pattern.front() == '.', attributes)) return true;
   }
   const Listings::Listing& listing = listings_->Of(files_, ListedDirectory(directory));
   if (listing.error != 0) return false;

@@ -24,9 +24,9 @@ std::string WithNul(const std::string& text) { return text + '\0'; }
 // The in-memory files, counting the listings made of each directory.
 class ListingCounter : public MemoryFileSystem {
  public:
-  HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) override {
+  DirectoryListing ListDirectory(const std::string& directory) override {
     ++listings[directory];
-    return MemoryFileSystem::ListDirectory(directory, entries);
+    return MemoryFileSystem::ListDirectory(directory);
   }
   std::map<std::string, int> listings;
 };

@@ -45,8 +45,7 @@ class Fault : public ::testing::TestWithParam<FaultCase>, public RunFixture {
  protected:
   // The names starting with '.' in the board: an unfinished report's.
   std::vector<std::string> HiddenEntries() {
-    std::vector<DirEntry> entries;
-    mp.files.ListDirectory("/bbs", entries);
+    const std::vector<DirEntry> entries = mp.files.ListDirectory("/bbs").entries;
     std::vector<std::string> hidden;
     for (const DirEntry& entry : entries) {
       if (entry.hidden) hidden.push_back(entry.name);
