@@ -2,7 +2,10 @@
 // files, where the file is looked for, and every refusal with its message.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "run/baudstat.h"
+#include "core/runtime_failure.h"
 #include "support/case_name.h"
 #include "run/makewild_lookup.h"
 #include "host/host_file_system.h"
@@ -184,6 +187,17 @@ TEST_F(ConfigReader, ReadFailureEndsInTheFileServiceLine) {
   EXPECT_GT(run.program.console.failure.handled.eCode, 0);
   EXPECT_EQ(run.Row(22).rfind("ECode error: ", 0), 0u);
   EXPECT_EQ(run.Row(20), "");  // the file service line shows no ErrorText
+}
+
+// A failure raised while the file is looked for carries the locate message:
+// row 20 shows it above the failure's own lines.
+TEST_F(ConfigReader, ADriveFailingWhileLookingShowsTheLocateMessage) {
+  mp.faults.FailListing(ENOMEDIUM);
+  EXPECT_EQ(run.Read(), 3);
+  EXPECT_EQ(run.Row(20), "Unable to locate MAKEWILD.DAT in the DOS path.");
+  EXPECT_EQ(run.Row(22), "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER");
+  EXPECT_EQ(run.program.console.failure.handled.number, failure::kDiskNotReady);
+  EXPECT_EQ(run.program.console.failure.handled.eCode, 0);
 }
 
 struct PathCase {
