@@ -12,8 +12,9 @@ struct ConsoleState {
   int VideoFlags = 0;
 };
 
-// What the failure handler works with. `handled` is the failure it was last
-// entered with, and the ECode it ended on, as the end of a run reads them.
+// What the failure handler works with. Each failure comes to it as a
+// parameter; `handled` only records the one it last showed, and the ECode it
+// ended on, for whoever started the run to read.
 struct FailureState {
   Failure handled;
   bool trapOn = false;
