@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz_checks.h"
+#include "checks/number_checks.h"
+#include "checks/require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   baudstat::fuzz::Require(

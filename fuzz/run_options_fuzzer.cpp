@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_checks.h"
-#include "run_options_checks.h"
+#include "checks/run_options_checks.h"
+#include "checks/require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   baudstat::fuzz::Require(baudstat::fuzz::CheckRunOptions(std::string(reinterpret_cast<const char*>(data), size)));

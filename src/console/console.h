@@ -61,12 +61,12 @@ class Console {
   void Tone(int frequency);
 
   // The failure handler and the end of the run; none of them returns.
-  [[noreturn]] void FatalError(int failureNumber);
-  [[noreturn]] void FileServiceFailure(int16_t eCode);
+  [[noreturn]] void FatalError(const Failure& failure);
+  [[noreturn]] void FileServiceFailure(int eCode);
   [[noreturn]] void ProgramExit(int exitStatus);
 
   // Runs `body` under the failure trap: a RuntimeFailure anywhere in it
-  // enters FatalError with its number. Returns the exit status of the run.
+  // enters FatalError with what it carries. Returns the exit status of the run.
   int RunTrapped(const std::function<void()>& body);
 
   // Text output at the cursor, as the callers write their own lines.
@@ -82,7 +82,7 @@ class Console {
 
  private:
   void ReadVideoState();
-  void FatalErrorSteps(int failureNumber);
+  void FatalErrorSteps(const Failure& shown);
   void DeviceMessage(int failureNumber);
   void RestoreScreen();
   [[noreturn]] void EmergencyEnd();

@@ -1,23 +1,22 @@
 #pragma once
 // What the console keeps between calls: the screen's size and kind as the
 // video state last gave them, and what the failure handler works with.
-#include <cstdint>
 #include <string>
+
+#include "core/runtime_failure.h"
 
 namespace baudstat {
 
 struct ConsoleState {
-  int16_t ScreenRows = 0;
-  int16_t VideoFlags = 0;
+  int ScreenRows = 0;
+  int VideoFlags = 0;
 };
 
-// What the failure handler works with. A step that can fail with a message
-// of its own prepares it in ErrorText; a file service's ECode is left here
-// for the handler to show.
+// What the failure handler works with. Each failure comes to it as a
+// parameter; `handled` only records the one it last showed, and the ECode it
+// ended on, for whoever started the run to read.
 struct FailureState {
-  int16_t ErrorNumber = 0;
-  std::string ErrorText;
-  int16_t ECode = 0;
+  Failure handled;
   bool trapOn = false;
   bool failurePending = false;
   // One line for standard error after a failed run (status 1 to 3).

@@ -52,58 +52,60 @@ int Console::RunTrapped(const std::function<void()>& body) {
       ProgramExit(exit_status::kDone);
     } catch (const RuntimeFailure& caught) {
       if (!failure.trapOn) EmergencyEnd();
-      FatalError(caught.number);
+      FatalError(caught.Carried());
     } catch (const std::bad_alloc&) {
       if (!failure.trapOn) EmergencyEnd();
-      FatalError(failure::kOutOfMemory);
+      FatalError(Failure{failure::kOutOfMemory, 0, {}});
     }
   } catch (const EndOfRun& end) {
     return end.status;
   }
 }
 
-void Console::FatalError(int failureNumber) {
+void Console::FatalError(const Failure& entered) {
   platform.textFiles.AbandonOutputs();  // a failed run leaves the old report as it was
-  int current = failureNumber;
+  // A failure inside the handler is shown by its own number, with the
+  // message and the ECode of the failure it interrupted.
+  Failure current = entered;
   for (;;) {
     try {
       FatalErrorSteps(current);
     } catch (const RuntimeFailure& again) {
-      current = again.number;
+      current.number = again.number;
     } catch (const std::bad_alloc&) {
-      current = failure::kOutOfMemory;
+      current.number = failure::kOutOfMemory;
     }
     // A failure while another is still pending, or after the trap is off,
     // is not handled again: the run still ends, with the screen given back.
     if (failure.failurePending || !failure.trapOn) {
-      AddToDiagnostic(failure.diagnostic, "then failure " + std::to_string(current) + " in the failure handler",
+      AddToDiagnostic(failure.diagnostic, "then failure " + std::to_string(current.number) + " in the failure handler",
                       DiagnosticJoint::kRemark);
       EmergencyEnd();
     }
   }
 }
 
-void Console::FatalErrorSteps(int failureNumber) {
+void Console::FatalErrorSteps(const Failure& shown) {
   using namespace layout;
-  failure.failurePending = failureNumber != 0;
-  failure.diagnostic = FailureDiagnostic(failureNumber, failure.ErrorText);
+  failure.failurePending = shown.number != 0;
+  failure.diagnostic = FailureDiagnostic(shown.number, shown.text);
   ClearBand(kFailureFirstRow, kFailureLastRow);
   LocateRow(kFailureFirstRow);
   Tone(kFirstFailureTone);
   Tone(kSecondFailureTone);
-  failure.ErrorNumber = static_cast<int16_t>(failureNumber);
-  if (!failure.ErrorText.empty()) ShowStatus(failure.ErrorText);
-  if (failure.ErrorNumber >= kFirstDeviceFailure) {
+  failure.handled = shown;
+  if (!shown.text.empty()) ShowStatus(shown.text);
+  if (shown.number >= kFirstDeviceFailure) {
     failure.failurePending = false;
-    DeviceMessage(failure.ErrorNumber);
+    DeviceMessage(shown.number);
   }
   platform.textFiles.CloseAll();
-  if (failure.ErrorNumber != 0) {
+  if (shown.number != 0) {
     LocateRow(kTracebackRow);
-    ShowStatus(" ++ TRACEBACK:" + NumberText(failure.ErrorNumber));
+    ShowStatus(" ++ TRACEBACK:" + NumberText(shown.number));
     failure.failurePending = false;
   }
-  if (failure.ECode != 0) FileServiceFailure(failure.ECode);
+  if (shown.eCode != 0) FileServiceFailure(shown.eCode);
   // A direct entry without a text still ends as a failed run that a script
   // must be able to read about.
   if (failure.diagnostic.empty()) AddToDiagnostic(failure.diagnostic, "fatal failure without a description");
@@ -131,8 +133,9 @@ void Console::DeviceMessage(int failureNumber) {
   ProgramExit(exit_status::kFatalFailure);
 }
 
-void Console::FileServiceFailure(int16_t eCode) {
+void Console::FileServiceFailure(int eCode) {
   platform.textFiles.AbandonOutputs();  // a failed run leaves the old report as it was
+  failure.handled.eCode = eCode;
   using namespace layout;
   ClearBand(kTracebackRow, kFailureLastRow);
   LocateRow(kFailureMessageRow);

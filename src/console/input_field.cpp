@@ -13,7 +13,7 @@ constexpr int kFullFieldTone = 440;
 
 enum class KeyAction { kTakeBack, kIgnore, kEnd, kCancel, kAccept };
 
-KeyAction ActionFor(uint8_t character, int16_t scanCode, bool digitsOnly) {
+KeyAction ActionFor(uint8_t character, uint8_t scanCode, bool digitsOnly) {
   if (scanCode == scan::kLeft || scanCode == scan::kDelete || character == 8) return KeyAction::kTakeBack;
   if (character == 0) return KeyAction::kIgnore;
   if (character == 13) return KeyAction::kEnd;
@@ -26,14 +26,11 @@ KeyAction ActionFor(uint8_t character, int16_t scanCode, bool digitsOnly) {
 
 std::string Console::InputField(const FieldLayout& field) {
   std::string text;
-  std::string keyText;
-  int16_t keyScan = 0;
   int inputLength = 0;
   const int maxLength = std::max(field.InputMaxLength, 0);
 
   const auto start = [&] {
     text.clear();
-    keyText = " ";
     inputLength = 0;
     Locate(field.InputRow, field.InputColumn);
     Write(std::string(static_cast<size_t>(maxLength), kFillCharacter));
@@ -43,9 +40,9 @@ std::string Console::InputField(const FieldLayout& field) {
   start();
   for (;;) {
     platform.display.Flush();
-    keyVideo.KeyRead(keyText, keyScan);
-    const auto character = static_cast<uint8_t>(keyText[0]);
-    const KeyAction action = ActionFor(character, keyScan, field.DigitsOnly);
+    const Key key = keyVideo.KeyRead();
+    const uint8_t character = key.character;
+    const KeyAction action = ActionFor(character, key.scanCode, field.DigitsOnly);
     if (action == KeyAction::kIgnore) continue;
     if (action == KeyAction::kEnd) break;
     if (action == KeyAction::kCancel) {

@@ -2,28 +2,22 @@
 
 namespace baudstat {
 
-void KeyVideoServices::KeyRead(std::string& keyText, int16_t& scanCode) {
-  const Key key = keyboard_.ReadKey();
-  if (!keyText.empty()) keyText[0] = static_cast<char>(key.character);
-  scanCode = key.scanCode;
-}
+namespace {
+// The row count of a text mode when the BIOS reports none.
+int FallbackRowsOfMode(int mode) { return (mode < 4 || mode == 7) ? 25 : 0; }
+}  // namespace
 
-void KeyVideoServices::VideoState(int16_t& videoMode, int16_t& columnCount, int16_t& rowCount,
-                                  int16_t& adapterMemory, int16_t& flags) {
-  const VideoFacts facts = video_.Facts();
-  int16_t census = facts.colour ? video_flag::kColour : 0;
-  // A terminal that reports its size stands in for an EGA/VGA BIOS that
-  // reports its row count.
-  const bool rowCountKnown = facts.rows > 0;
-  if (rowCountKnown) census = static_cast<int16_t>(census | video_flag::kVgaColour);
-  rowCount = static_cast<int16_t>(rowCountKnown ? facts.rows : 0);
-  if (rowCountKnown) adapterMemory = 256;
-  videoMode = static_cast<int16_t>(facts.videoMode);
-  columnCount = static_cast<int16_t>(facts.columns);
-  if (facts.hercules) census = static_cast<int16_t>(census | video_flag::kHercules);
-  // Without a reported row count a colour text mode (below 4, or 7) has 25 rows.
-  if (rowCount == 0) rowCount = (videoMode < 4 || videoMode == 7) ? 25 : 0;
-  flags = census;
+VideoState VideoStateFor(const VideoFacts& facts) {
+  VideoState state;
+  if (facts.colour) state.flags |= video_flag::kColour;
+  if (facts.hercules) state.flags |= video_flag::kHercules;
+  if (facts.rows > 0) {
+    state.rows = facts.rows;
+    state.flags |= video_flag::kVgaColour;
+  } else {
+    state.rows = FallbackRowsOfMode(facts.columns);  // the scratch variable's last value
+  }
+  return state;
 }
 
 }  // namespace baudstat

@@ -1,8 +1,6 @@
 #pragma once
-// The BIOS keyboard and video services.
-#include <cstdint>
-#include <string>
-
+// The BIOS keyboard and video services, as values: a key read, and the
+// video state made from what the display tells about itself.
 #include "console/keyboard.h"
 #include "console/video.h"
 
@@ -10,22 +8,34 @@ namespace baudstat {
 
 // Video flag bits the toolkit reads.
 namespace video_flag {
-inline constexpr int16_t kColour = 0x80;
-inline constexpr int16_t kHercules = 0x40;
-inline constexpr int16_t kVgaColour = 0x10;
+inline constexpr int kColour = 0x80;
+inline constexpr int kHercules = 0x40;
+inline constexpr int kVgaColour = 0x10;
 }  // namespace video_flag
+
+// What the console takes from the adapter census: the row count (0 when
+// none is learnt) and the flags word.
+struct VideoState {
+  int rows = 0;
+  int flags = 0;
+};
+
+// The census of a display with these facts. A display that reports its rows
+// stands in for an EGA/VGA BIOS that reports its row count. Without a
+// report the census falls back on 25 rows for a colour text mode, but the
+// console reads it with one scratch variable for the mode and the column
+// count, so that fallback sees the column count (never below 4, never 7)
+// and gives no rows: the console then takes its own fallback.
+VideoState VideoStateFor(const VideoFacts& facts);
 
 class KeyVideoServices {
  public:
   KeyVideoServices(Keyboard& keyboard, VideoSource& video) : keyboard_(keyboard), video_(video) {}
 
-  // Waits for a key; its character replaces the one character of keyText.
-  void KeyRead(std::string& keyText, int16_t& scanCode);
-  // The adapter census: mode, columns, the row count (0 when none), memory
-  // and the flags word. The outputs are written in that order, so one
-  // variable passed for several of them ends with the last value written.
-  void VideoState(int16_t& videoMode, int16_t& columnCount, int16_t& rowCount,
-                  int16_t& adapterMemory, int16_t& flags);
+  // Waits for a key and gives it.
+  Key KeyRead() { return keyboard_.ReadKey(); }
+  // The video state of the display as it is now.
+  VideoState ReadVideoState() { return VideoStateFor(video_.Facts()); }
 
  private:
   Keyboard& keyboard_;

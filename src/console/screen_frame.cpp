@@ -19,10 +19,9 @@ std::string FrameRule(uint8_t left, uint8_t right) {
 Console::Console(Platform& platformIn) : platform(platformIn), keyVideo(platformIn.keyboard, platformIn.video) {}
 
 void Console::ReadVideoState() {
-  // One scratch variable takes the mode, the column count and the memory, so
-  // the row-count fallback sees the column count, as the original's did.
-  int16_t scratch = 0;
-  keyVideo.VideoState(scratch, scratch, state.ScreenRows, scratch, state.VideoFlags);
+  const VideoState video = keyVideo.ReadVideoState();
+  state.ScreenRows = video.rows;
+  state.VideoFlags = video.flags;
 }
 
 ColoursUsed Console::Colours(int foreground, int background) {

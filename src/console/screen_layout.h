@@ -20,7 +20,9 @@ inline constexpr int kTitleCount = 3;
 // Status messages are centred on this column and cut to this length.
 inline constexpr int kCentreColumn = 40;
 inline constexpr int kStatusMaxLength = 76;
-// The row count taken when the video state gives none.
+// The row count taken when the video state gives none, or a Hercules card's:
+// 24 rows, the fewest of any text screen the program meets, so that the
+// frame's bottom rule stands on a row the screen has.
 inline constexpr int kFallbackRows = 24;
 
 // The band the run works in below the titles.

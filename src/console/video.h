@@ -7,7 +7,6 @@ struct VideoFacts {
   int rows = 25;          // 0 when no row count can be learnt
   bool colour = true;
   bool hercules = false;
-  int videoMode = 3;      // 80x25 colour text
   int columns = 80;
 };
 

@@ -1,34 +1,21 @@
 #include "core/runtime_failure.h"
 
-#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace baudstat {
 
 RuntimeFailure::RuntimeFailure(int failureNumber)
     : std::runtime_error("run-time failure " + std::to_string(failureNumber)), number(failureNumber) {}
 
+RuntimeFailure::RuntimeFailure(Failure carried) : RuntimeFailure(carried.number) {
+  eCode = carried.eCode;
+  text = std::move(carried.text);
+}
+
 namespace {
-struct ErrnoMapping {
-  int hostError;
-  int failureNumber;
-};
-
-constexpr ErrnoMapping kErrnoTable[] = {
-    {ENOENT, failure::kFileNotFound},     {ENOTDIR, failure::kPathNotFound},
-    {ENAMETOOLONG, failure::kPathNotFound}, {ELOOP, failure::kPathNotFound},
-    {EACCES, failure::kPermissionDenied}, {EPERM, failure::kPermissionDenied},
-    {EROFS, failure::kPermissionDenied},  {ETXTBSY, failure::kPermissionDenied},
-    {ENOSPC, failure::kDiskFull},         {EDQUOT, failure::kDiskFull},
-    {EFBIG, failure::kDiskFull},          {EMFILE, failure::kTooManyFiles},
-    {ENFILE, failure::kTooManyFiles},     {ENOMEDIUM, failure::kDiskNotReady},
-    {ENXIO, failure::kDiskNotReady},      {ENODEV, failure::kDiskNotReady},
-    {EMEDIUMTYPE, failure::kMediaError},  {EISDIR, failure::kPathFileAccess},
-    {EINVAL, failure::kPathFileAccess},   {ENOMEM, failure::kOutOfMemory},
-};
-
 struct Description {
   int failureNumber;
   const char* text;
@@ -50,13 +37,6 @@ constexpr Description kDescriptions[] = {
     {failure::kPathNotFound, "path not found"},
 };
 }  // namespace
-
-int FailureNumberForErrno(int hostError) {
-  for (const auto& entry : kErrnoTable) {
-    if (entry.hostError == hostError) return entry.failureNumber;
-  }
-  return failure::kDeviceIo;
-}
 
 const char* FailureDescription(int failureNumber) {
   for (const auto& entry : kDescriptions) {

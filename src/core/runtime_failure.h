@@ -3,6 +3,7 @@
 // errors. Every one of them travels as this exception to the run's trap.
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace baudstat {
 
@@ -23,13 +24,25 @@ inline constexpr int kPathFileAccess = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace failure
 
-struct RuntimeFailure : std::runtime_error {
-  explicit RuntimeFailure(int failureNumber);
-  int number;
+// A failure as the handler shows it: its number (0 for a run the program
+// ends itself), the ECode of the file service called last (0 for none),
+// shown after the failure's own lines, and the step's own message (empty
+// for none).
+struct Failure {
+  int number = 0;
+  int eCode = 0;
+  std::string text;
 };
 
-// The one table from host errno values to failure numbers.
-int FailureNumberForErrno(int hostError);
+struct RuntimeFailure : std::runtime_error {
+  explicit RuntimeFailure(int failureNumber);
+  explicit RuntimeFailure(Failure carried);
+  // What the handler is to show.
+  Failure Carried() const { return {number, eCode, text}; }
+  int number;
+  int eCode = 0;
+  std::string text;
+};
 
 // A short English description of a failure number, for the diagnostic line.
 const char* FailureDescription(int failureNumber);

@@ -30,7 +30,7 @@ struct TransferTallies {
   // Whether a negative CPS value was ever counted. Without one every sum
   // only grows, which lets the parallel fold tell an overflow from the
   // final sums of a piece alone.
-  bool NegativeCpsCounted = false;
+  bool negativeCpsCounted = false;
 };
 
 // The call being read; it runs on from one log into the next.

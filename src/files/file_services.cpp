@@ -5,46 +5,25 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/runtime_failure.h"
-
-// The host has no interrupt 24h and no device-error prompt to replace: a
-// device that fails makes the call fail with an errno, which the table below
-// turns into the number the guard would have recorded. So the guard of the
-// DOS routines is the translation itself and has no state to install.
+#include "files/host_errors.h"
 
 namespace baudstat {
 
 namespace {
 
-struct ECodeMapping {
-  HostError hostError;
-  int16_t eCode;
-};
-
-// A drive that is not ready answers with the device-error code of the guard
-// (2) rather than as a failed call: that is the number a sysop knows from
-// "drive not ready", and the callers need only "not 0".
-constexpr ECodeMapping kECodeTable[] = {
-    {ENOENT, ecode::kFileNotFound},        {ENOTDIR, ecode::kPathNotFound},
-    {ENAMETOOLONG, ecode::kPathNotFound},  {ELOOP, ecode::kPathNotFound},
-    {EMFILE, ecode::kTooManyFiles},        {ENFILE, ecode::kTooManyFiles},
-    {EACCES, ecode::kAccessDenied},        {EPERM, ecode::kAccessDenied},
-    {EROFS, ecode::kAccessDenied},         {ETXTBSY, ecode::kAccessDenied},
-    {EISDIR, ecode::kAccessDenied},        {EINVAL, ecode::kAccessDenied},
-    {EBADF, ecode::kInvalidHandle},        {ENOMEDIUM, ecode::kDriveNotReady},
-    {ENXIO, ecode::kDriveNotReady},        {ENODEV, ecode::kDriveNotReady},
-    {EMEDIUMTYPE, ecode::kUnknownMedia},
-};
-
 // Find-first attribute bits that widen the search beyond ordinary files.
-constexpr int16_t kHiddenAttribute = 0x02;
-constexpr int16_t kSystemAttribute = 0x04;
-constexpr int16_t kDirectoryAttribute = 0x10;
+constexpr int kHiddenAttribute = 0x02;
+constexpr int kSystemAttribute = 0x04;
+constexpr int kDirectoryAttribute = 0x10;
 
-// DOS gave handles 0 to 4 to its standard devices; ours start after them.
-constexpr int16_t kFirstHandle = 5;
+// DOS gave handles 0 to 4 to its standard devices; ours start after them,
+// up to the last a 16-bit register holds.
+constexpr int kFirstHandle = 5;
+constexpr int kLastHandle = INT16_MAX;
 
 // A NUL ended a name under DOS; the host would cut a name there, so a name
 // that holds one names no file at all.
@@ -72,7 +51,7 @@ std::string ListedDirectory(const std::string& directory) { return directory.emp
 // Dot-files are the host's hidden files, and like DOS's hidden files they are
 // found only when the search asks for hidden (or system) files. Devices,
 // FIFOs and sockets are never found: no search attribute selects them.
-bool Selected(EntryKind kind, bool hidden, int16_t attributes) {
+bool Selected(EntryKind kind, bool hidden, int attributes) {
   if (kind == EntryKind::kOther) return false;
   if (kind == EntryKind::kDirectory && (attributes & kDirectoryAttribute) == 0) return false;
   if (hidden && (attributes & (kHiddenAttribute | kSystemAttribute)) == 0) return false;
@@ -83,37 +62,30 @@ bool Selected(EntryKind kind, bool hidden, int16_t attributes) {
 // dangling one as neither file nor directory.
 EntryKind KindLedTo(FileSystem& files, const std::string& directory, const DirEntry& entry) {
   if (entry.kind != EntryKind::kLink) return entry.kind;
-  EntryKind kind = EntryKind::kOther;
-  return files.Kind(JoinPath(directory, entry.name), kind) == 0 ? kind : EntryKind::kOther;
+  const EntryKindAnswer ledTo = files.Kind(JoinPath(directory, entry.name));
+  return ledTo.error == 0 ? ledTo.kind : EntryKind::kOther;
 }
 
 bool DirectoryExists(FileSystem& files, const std::string& path) {
   std::string directory;
   std::string name;
   SplitPath(path, directory, name);
-  EntryKind kind = EntryKind::kFile;
-  return directory.empty() || (files.Kind(directory, kind) == 0 && kind == EntryKind::kDirectory);
+  if (directory.empty()) return true;
+  const EntryKindAnswer named = files.Kind(directory);
+  return named.error == 0 && named.kind == EntryKind::kDirectory;
 }
 
 }  // namespace
 
-int16_t ECodeForHostError(HostError error) {
-  if (error == 0) return ecode::kSuccess;
-  for (const auto& mapping : kECodeTable) {
-    if (mapping.hostError == error) return mapping.eCode;
-  }
-  return ecode::kGeneralFailure;
-}
-
 struct FileServices::Handles {
-  std::map<int16_t, int> open;  // our handle -> the file system's
+  std::map<int, int> open;  // our handle -> the file system's
 
   // The lowest free handle, or 0 when every one is taken.
-  int16_t Free() const {
-    int16_t candidate = kFirstHandle;
+  int Free() const {
+    int candidate = kFirstHandle;
     for (const auto& [taken, unused] : open) {
       if (taken != candidate) break;
-      if (candidate == INT16_MAX) return 0;
+      if (candidate == kLastHandle) return 0;
       ++candidate;
     }
     return candidate;
@@ -146,7 +118,9 @@ struct FileServices::Listings {
     const auto [found, isNew] = byDirectory.try_emplace(directory);
     Listing& listing = found->second;
     if (!isNew) return listing;
-    listing.error = files.ListDirectory(directory, listing.entries);
+    DirectoryListing listed = files.ListDirectory(directory);
+    listing.error = listed.error;
+    listing.entries = std::move(listed.entries);
     listing.spellings.reserve(listing.entries.size());
     for (const DirEntry& entry : listing.entries) listing.spellings.push_back(DosSpelling(entry.name));
     std::sort(listing.spellings.begin(), listing.spellings.end());
@@ -162,7 +136,7 @@ FileServices::FileServices(FileSystem& files, const Environment& environment)
 
 FileServices::~FileServices() { CloseHandles(); }
 
-int16_t FileServices::FileCount(std::string_view specification) {
+int FileServices::FileCount(std::string_view specification) {
   if (HoldsNul(specification)) return 0;
   std::string directory;
   std::string pattern;
@@ -174,8 +148,7 @@ int16_t FileServices::FileCount(std::string_view specification) {
   const bool oneName = IsOneName(pattern);
   bool exactMissing = false;
   if (oneName) {
-    EntryKind kind = EntryKind::kFile;
-    const HostError lookup = files_.Kind(path, kind);
+    const HostError lookup = files_.Kind(path).error;
     if (lookup == 0) return 1;
     exactMissing = lookup == ENOENT;
   }
@@ -196,16 +169,14 @@ int16_t FileServices::FileCount(std::string_view specification) {
   const auto matches = std::count_if(spellings.begin(), spellings.end(), [&pattern](const std::string& spelling) {
     return MatchesDosPattern(pattern, spelling);
   });
-  return ToInt16(matches);
+  return ToInt16(matches);  // the count is 16 bits wide: more is failure 6
 }
 
-DirectoryAnswer FileServices::DirectoryOp(int operation, int16_t drive) {
+DirectoryAnswer FileServices::CurrentDirectory(int16_t drive) {
   DirectoryAnswer answer;
   // Only the low byte is the drive, and it is set whatever the outcome.
   answer.drive = static_cast<int16_t>((drive & 0xFF00) | kHostDrive);
-  if (operation != kCurrentDirectoryOperation) {
-    answer.ECode = ecode::kInvalidFunction;
-  } else if (drive != kCurrentDrive && (drive & 0xFF) != kHostDrive) {
+  if (drive != kCurrentDrive && (drive & 0xFF) != kHostDrive) {
     answer.ECode = ecode::kInvalidDrive;
   } else {
     const std::string current = files_.CurrentDirectory();
@@ -223,15 +194,14 @@ DirectoryAnswer FileServices::DirectoryOp(int operation, int16_t drive) {
 // name without wildcards is looked up by its exact letters first, which
 // needs no right to list the directory; the listing finds it in another
 // case.
-bool FileServices::FindFirst(const std::string& candidate, int16_t attributes) {
+bool FileServices::FindFirst(const std::string& candidate, int attributes) {
   std::string directory;
   std::string pattern;
   SplitPath(candidate, directory, pattern);
   if (pattern.empty()) return false;
-  EntryKind kind = EntryKind::kFile;
-  if (IsOneName(pattern) && files_.Kind(candidate, kind) == 0 &&
-      Selected(kind, pattern.front() == '.', attributes)) {
-    return true;
+  if (IsOneName(pattern)) {
+    const EntryKindAnswer named = files_.Kind(candidate);
+    if (named.error == 0 && Selected(named.kind, pattern.front() == '.', attributes)) return true;
   }
   const Listings::Listing& listing = listings_->Of(files_, ListedDirectory(directory));
   if (listing.error != 0) return false;
@@ -242,7 +212,7 @@ bool FileServices::FindFirst(const std::string& candidate, int16_t attributes) {
   return false;
 }
 
-SearchAnswer FileServices::PathSearch(std::string_view name, int16_t attributes) {
+SearchAnswer FileServices::PathSearch(std::string_view name, int attributes) {
   const SearchAnswer notFound{{}, ecode::kFileNotFound};
   if (name.empty() || HoldsNul(name)) return notFound;
   const std::string bare(name);
@@ -265,13 +235,9 @@ SearchAnswer FileServices::PathSearch(std::string_view name, int16_t attributes)
   }
 }
 
-OpenAnswer FileServices::FileHandleOp(int operation, std::string_view name, int accessMode) {
-  if (operation != kOpenOperation) return {0, ecode::kInvalidFunction};
-  // The low three bits are the access; sharing and inheritance mean nothing
-  // to a process that opens its files alone. Only reading is offered.
-  if ((accessMode & 0x07) != kReadAccess) return {0, ecode::kInvalidAccessCode};
+OpenAnswer FileServices::OpenForReading(std::string_view name) {
   if (name.empty() || HoldsNul(name)) return {0, ecode::kFileNotFound};
-  const int16_t free = handles_->Free();
+  const int free = handles_->Free();
   if (free == 0) return {0, ecode::kTooManyFiles};
   const std::string path(name);
   int opened = 0;
@@ -284,7 +250,7 @@ OpenAnswer FileServices::FileHandleOp(int operation, std::string_view name, int 
   return {free, ecode::kSuccess};
 }
 
-int16_t FileServices::Close(int16_t handle) {
+int FileServices::Close(int handle) {
   const auto found = handles_->open.find(handle);
   if (found == handles_->open.end()) return ecode::kInvalidHandle;
   const HostError error = files_.Close(found->second);
@@ -292,8 +258,7 @@ int16_t FileServices::Close(int16_t handle) {
   return ECodeForHostError(error);
 }
 
-BlockReadAnswer FileServices::FileBlockRead(int16_t handle, int operation, uint32_t offset, std::span<char> buffer) {
-  if (operation != kReadOperation) return {0, ecode::kInvalidFunction};
+BlockReadAnswer FileServices::FileBlockRead(int handle, uint32_t offset, std::span<char> buffer) {
   const auto found = handles_->open.find(handle);
   if (found == handles_->open.end()) return {0, ecode::kInvalidHandle};
   // The offset travelled in registers as 32 bits of position.

@@ -1,7 +1,8 @@
 #pragma once
 // The DOS file and directory services: counting and finding files, the
-// current directory, opening, reading and closing a file by handle. All but
-// FileCount give their outcome as an ECode instead of raising a failure:
+// current directory, opening, reading and closing a file by handle, one call
+// for each. All but FileCount give their outcome as an ECode instead of
+// raising a failure:
 // 0 success, 256 + n for DOS error n (258 file not found, 259 path not found,
 // 260 too many open files, 261 access denied, 262 invalid handle), 1 to 15 a
 // device error. A name never holds a NUL: one that does names no file.
@@ -18,63 +19,51 @@
 namespace baudstat {
 
 namespace ecode {
-inline constexpr int16_t kSuccess = 0;
-inline constexpr int16_t kFileNotFound = 258;
-inline constexpr int16_t kPathNotFound = 259;
-inline constexpr int16_t kTooManyFiles = 260;
-inline constexpr int16_t kAccessDenied = 261;
-inline constexpr int16_t kInvalidHandle = 262;
-inline constexpr int16_t kInvalidFunction = 257;    // an operation the services don't offer
-inline constexpr int16_t kInvalidAccessCode = 268;  // an open for anything but reading
-inline constexpr int16_t kInvalidDrive = 271;       // a drive other than the one the host has
-inline constexpr int16_t kGeneralFailure = 287;     // a host error DOS had no name for
+inline constexpr int kSuccess = 0;
+inline constexpr int kFileNotFound = 258;
+inline constexpr int kPathNotFound = 259;
+inline constexpr int kTooManyFiles = 260;
+inline constexpr int kAccessDenied = 261;
+inline constexpr int kInvalidHandle = 262;
+inline constexpr int kInvalidDrive = 271;       // a drive other than the one the host has
+inline constexpr int kGeneralFailure = 287;     // a host error DOS had no name for
 // Device errors: the codes the device-error guard would have recorded.
-inline constexpr int16_t kDriveNotReady = 2;
-inline constexpr int16_t kUnknownMedia = 7;
+inline constexpr int kDriveNotReady = 2;
+inline constexpr int kUnknownMedia = 7;
 }  // namespace ecode
 
 // The drive the host's one file tree answers as: C, where a board lived.
 inline constexpr int16_t kHostDrive = 3;
 
-// The ECode a host error gives.
-int16_t ECodeForHostError(HostError error);
-
-// The operations the services offer: DirectoryOp's "get the current
-// directory", and opening and reading.
-inline constexpr int kCurrentDirectoryOperation = 1;
-inline constexpr int kOpenOperation = 0;
-inline constexpr int kReadOperation = 0;
-// The drive number that asks for the current drive, and the access mode of
-// an open for reading.
+// The drive number that asks for the current drive.
 inline constexpr int16_t kCurrentDrive = 0;
-inline constexpr int kReadAccess = 0;
 
-// DirectoryOp's answer. `directory` is the current directory without its
+// CurrentDirectory's answer. `directory` is the current directory without its
 // leading '/' (empty for the root) when ECode is 0. `drive` is the drive
 // asked for with its low byte made the host's drive, whatever the outcome.
 struct DirectoryAnswer {
   std::string directory;
   int16_t drive = kHostDrive;
-  int16_t ECode = ecode::kSuccess;
+  int ECode = ecode::kSuccess;
 };
 
 // PathSearch's answer: where the name was found when ECode is 0; empty for
 // the current directory, otherwise the PATH entry as written.
 struct SearchAnswer {
   std::string directory;
-  int16_t ECode = ecode::kFileNotFound;
+  int ECode = ecode::kFileNotFound;
 };
 
 // An open's answer: the handle, 0 unless ECode is 0.
 struct OpenAnswer {
-  int16_t handle = 0;
-  int16_t ECode = ecode::kSuccess;
+  int handle = 0;
+  int ECode = ecode::kSuccess;
 };
 
 // FileBlockRead's answer: the number of bytes read.
 struct BlockReadAnswer {
   size_t count = 0;
-  int16_t ECode = ecode::kSuccess;
+  int ECode = ecode::kSuccess;
 };
 
 class FileServices {
@@ -91,20 +80,21 @@ class FileServices {
   // directory that may be entered but not listed therefore counts such a
   // name by its exact letters alone; a pattern with wildcards needs the
   // listing. A device error while searching is a RuntimeFailure.
-  int16_t FileCount(std::string_view specification);
-  // Operation 1 on drive 0 or the host's drive: the current directory.
-  DirectoryAnswer DirectoryOp(int operation, int16_t drive);
+  int FileCount(std::string_view specification);
+  // The current directory of drive 0 (the current drive) or the host's
+  // drive; the drive travels as a 16-bit register whose high byte is kept.
+  DirectoryAnswer CurrentDirectory(int16_t drive = kCurrentDrive);
   // The directory of `name` in the current directory or along PATH, among
   // the entries that the find-first `attributes` select.
-  SearchAnswer PathSearch(std::string_view name, int16_t attributes);
-  // Operation 0: opens `name` for reading; only access mode 0 is offered.
-  OpenAnswer FileHandleOp(int operation, std::string_view name, int accessMode);
+  SearchAnswer PathSearch(std::string_view name, int attributes);
+  // Opens `name` for reading, the one access the program asks for.
+  OpenAnswer OpenForReading(std::string_view name);
   // Closes `handle`; the handle is free afterwards even when closing failed.
-  int16_t Close(int16_t handle);
-  // Operation 0: reads up to the buffer's size (at most 65535 bytes) into
-  // the start of `buffer`, from `offset` when it is not 0, on from where the
-  // last read ended otherwise. The rest of the buffer is left as it was.
-  BlockReadAnswer FileBlockRead(int16_t handle, int operation, uint32_t offset, std::span<char> buffer);
+  int Close(int handle);
+  // Reads up to the buffer's size (at most 65535 bytes) into the start of
+  // `buffer`, from `offset` when it is not 0, on from where the last read
+  // ended otherwise. The rest of the buffer is left as it was.
+  BlockReadAnswer FileBlockRead(int handle, uint32_t offset, std::span<char> buffer);
 
   // Closes every handle still open; the program's end does it.
   void CloseHandles();
@@ -112,7 +102,7 @@ class FileServices {
  private:
   struct Handles;
   struct Listings;
-  bool FindFirst(const std::string& candidate, int16_t attributes);
+  bool FindFirst(const std::string& candidate, int attributes);
   FileSystem& files_;
   const Environment& environment_;
   std::unique_ptr<Handles> handles_;

@@ -85,13 +85,12 @@ std::string ResolveDosName(FileSystem& files, const std::string& path) {
   SplitPath(path, directory, name);
   if (name.empty()) return path;
 
-  EntryKind kind = EntryKind::kFile;
-  if (files.Kind(path, kind) == 0) return path;
+  if (files.Kind(path).error == 0) return path;
 
-  std::vector<DirEntry> entries;
-  if (files.ListDirectory(directory.empty() ? "." : directory, entries) != 0) return path;
+  const DirectoryListing listing = files.ListDirectory(directory.empty() ? "." : directory);
+  if (listing.error != 0) return path;
   const std::string* found = nullptr;
-  for (const DirEntry& entry : entries) {
+  for (const DirEntry& entry : listing.entries) {
     if (entry.name == name) return path;
     if (SameDosName(entry.name, name) && (found == nullptr || entry.name < *found)) found = &entry.name;
   }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/host_errors.h"
+
 namespace baudstat {
 
 // kLink: a symbolic link, or an entry the listing could not tell: what it
@@ -23,7 +25,17 @@ struct DirEntry {
   bool hidden = false;  // a name starting with '.'
 };
 
-using HostError = int;
+// A directory's entries, none when `error` kept them from being listed.
+struct DirectoryListing {
+  HostError error = 0;
+  std::vector<DirEntry> entries;
+};
+
+// What a path names, when `error` is 0.
+struct EntryKindAnswer {
+  HostError error = 0;
+  EntryKind kind = EntryKind::kOther;
+};
 
 // Reads of one open file at offsets of its own, safe from any thread and
 // apart from the handle's position, for as long as it is held (also after
@@ -61,10 +73,10 @@ class FileSystem {
   virtual std::string CurrentDirectory() = 0;
   // The entries of a directory ("." and ".." left out), in no set order;
   // a link's kind is kLink, unresolved.
-  virtual HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) = 0;
+  virtual DirectoryListing ListDirectory(const std::string& directory) = 0;
   // The kind of the entry a path names (following symbolic links; never
   // kLink).
-  virtual HostError Kind(const std::string& path, EntryKind& kind) = 0;
+  virtual EntryKindAnswer Kind(const std::string& path) = 0;
 
   // Opens an existing regular file for reading. Anything else (a directory,
   // a FIFO, a device) is refused rather than waited on.

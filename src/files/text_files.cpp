@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/runtime_failure.h"
+#include "files/host_errors.h"
 
 namespace baudstat {
 
@@ -72,8 +73,9 @@ int TextFiles::CreateOutput(const std::string& name, NameRule rule) {
   file->target = rule == NameRule::kDos ? ResolveDosName(files_, name) : name;
   // What cannot be written as a file is refused now, as opening it would be,
   // not when the finished report is to take its name.
-  EntryKind kind = EntryKind::kOther;
-  const bool exists = files_.Kind(file->target, kind) == 0;
+  const EntryKindAnswer target = files_.Kind(file->target);
+  const bool exists = target.error == 0;
+  const EntryKind kind = target.kind;
   if (exists && kind != EntryKind::kFile) RaiseHostError(kind == EntryKind::kDirectory ? EISDIR : EINVAL);
   HostError error = files_.CreateTemporary(file->target, file->temporary, file->handle);
   if (IsRefusal(error) && exists) {

@@ -2,10 +2,10 @@
 // Whether the logs are coming from the disk, and so whether hints that ask
 // the kernel to read the next ones ahead are worth what they cost. On a
 // warm page cache a hint brings nothing, and the kernel walks every cached
-// page of its range for it (some 35 us for a log of 2 MiB in pages of
-// 4 KiB: a few per cent of a run). So a hint is given for the first log
-// hinted, to look, and then only for a few logs after a read has found
-// bytes missing from the page cache or a hinted log was found uncached.
+// page of its range for it, a cost a run of many logs feels. So a hint is
+// given for the first log hinted, to look, and then only for a few logs
+// after a read has found bytes missing from the page cache or a hinted log
+// was found uncached.
 #include <sys/types.h>
 
 #include <atomic>
@@ -27,8 +27,8 @@ class ColdCacheWatch {
   // Reads `count` bytes of `fd` into `at`, from `offset` (-1: from the
   // file's position, as read does), asking first for what the page cache
   // holds alone, so that a read that waits for the disk is seen. Such a read
-  // copies a little slower than a plain one (about 5 % of the kernel's
-  // copy), so callers ask this only of a file's first read.
+  // copies a little slower than a plain one, so callers ask this only of a
+  // file's first read.
   ssize_t ReadSeeingCold(int fd, char* at, size_t count, off_t offset);
   // Asks the kernel to read the first bytes of the regular file `fd` (the
   // caller has made sure it is one) ahead, unless the first of them is

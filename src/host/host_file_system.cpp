@@ -116,32 +116,30 @@ std::string HostFileSystem::CurrentDirectory() {
   return buffer;
 }
 
-HostError HostFileSystem::ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) {
-  entries.clear();
+DirectoryListing HostFileSystem::ListDirectory(const std::string& directory) {
+  DirectoryListing listing;
   DIR* stream = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (stream == nullptr) return errno;
-  HostError error = 0;
+  if (stream == nullptr) return {errno, {}};
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(stream);
     if (entry == nullptr) {
-      error = errno;
+      listing.error = errno;
       break;
     }
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    entries.push_back(DirEntry{name, KindOfDirent(*entry), name[0] == '.'});
+    listing.entries.push_back(DirEntry{name, KindOfDirent(*entry), name[0] == '.'});
   }
   ::closedir(stream);
-  if (error != 0) entries.clear();
-  return error;
+  if (listing.error != 0) listing.entries.clear();
+  return listing;
 }
 
-HostError HostFileSystem::Kind(const std::string& path, EntryKind& kind) {
+EntryKindAnswer HostFileSystem::Kind(const std::string& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return errno;
-  kind = KindOfMode(status.st_mode);
-  return 0;
+  if (::stat(path.c_str(), &status) != 0) return {errno, EntryKind::kOther};
+  return {0, KindOfMode(status.st_mode)};
 }
 
 HostError HostFileSystem::OpenRegular(const std::string& path, int flags, int& handle) {

@@ -25,8 +25,8 @@ class HostFileSystem : public FileSystem {
 
   // Empty when the host cannot tell (the directory was removed under us).
   std::string CurrentDirectory() override;
-  HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) override;
-  HostError Kind(const std::string& path, EntryKind& kind) override;
+  DirectoryListing ListDirectory(const std::string& directory) override;
+  EntryKindAnswer Kind(const std::string& path) override;
   HostError OpenRead(const std::string& path, int& handle) override;
   HostError Create(const std::string& path, int& handle) override;
   // Named "." + the target's name + "." + six characters, in its directory.

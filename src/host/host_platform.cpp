@@ -118,7 +118,7 @@ HostPlatform::HostPlatform(bool screenShown) : parts_(std::make_unique<Parts>())
 
 HostPlatform::~HostPlatform() = default;
 
-Platform& HostPlatform::platform() { return *parts_->platform; }
+Platform& HostPlatform::ForProgram() { return *parts_->platform; }
 
 void HostPlatform::Finish(int exitStatus, const std::string& diagnostic) {
   parts_->display->Restore();

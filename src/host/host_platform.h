@@ -18,7 +18,8 @@ class HostPlatform {
   HostPlatform(const HostPlatform&) = delete;
   HostPlatform& operator=(const HostPlatform&) = delete;
 
-  Platform& platform();
+  // The platform the program is given.
+  Platform& ForProgram();
   // Gives the terminal back (idempotent) and writes the diagnostic of a
   // failed run to standard error.
   void Finish(int exitStatus, const std::string& diagnostic);

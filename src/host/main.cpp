@@ -41,7 +41,7 @@ int RunProgram(const baudstat::RunRequest& request) {
   }
   if (const auto refusal = UnseenPrompt(request)) return Refuse(*refusal);
   baudstat::HostPlatform host(!request.ToStandardOutput());
-  baudstat::Baudstat program(host.platform());
+  baudstat::Baudstat program(host.ForProgram());
   program.scanSettings.jobs = request.jobs > 0 ? static_cast<unsigned>(request.jobs) : baudstat::AvailableCores();
   program.scanSettings.chunkSize = baudstat::ChunkSizeFor(program.scanSettings.jobs);
   program.request = request;

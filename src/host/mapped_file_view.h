@@ -14,18 +14,16 @@ namespace baudstat {
 
 // A view gives back the pages read behind its reader this much at a time,
 // whole 2 MiB pages only: each time costs every other processor that runs
-// one of the program's threads a flush of its address cache. On the 1 GB
-// log in 2 MiB pages, two threads took 0.94 of the time they took giving
-// back 2 MiB at a time.
+// one of the program's threads a flush of its address cache, so fewer,
+// larger releases cost less.
 inline constexpr size_t kReleasedAtOnce = 4 * kLargePage;
 
 // When a file is viewed: always (for tests of the views themselves), or
 // only when the page cache holds it mostly in 2 MiB pages. Those map in one
 // step each, and the view then saves the copy a read makes; 4 KiB pages are
-// each mapped and unmapped on their own, which costs more than the copy
-// (measured on a log of 1 GB: 1.15 times the read's time on one thread,
-// 2.7 times on 15), and a log that a board appends to a line at a time is
-// held so.
+// each mapped and unmapped on their own, which costs more than the copy,
+// the more so on more threads, and a log that a board appends to a line at
+// a time is held so.
 enum class ViewWhen { kAlways, kInLargePages };
 
 // A view of the first `size` bytes of the open file `fd` (not empty); none

@@ -2,13 +2,16 @@
 // directories of PATH; the core decodes what was read.
 #include "run/makewild_lookup.h"
 
+#include <new>
 #include <optional>
+
+#include "core/runtime_failure.h"
 
 namespace baudstat {
 
 namespace {
 constexpr const char* kConfigName = "MAKEWILD.DAT";
-constexpr int16_t kOrdinaryFiles = 0;  // find-first attributes
+constexpr int kOrdinaryFiles = 0;  // find-first attributes
 
 // The directory answer of the services made into a host directory that ends
 // in exactly one '/'. DOS put the current drive in front of an answer without
@@ -24,67 +27,89 @@ std::string HostDirectory(std::string directory, bool fromCurrentDirectory, cons
   return directory;
 }
 
-// The current directory with one trailing '/', from DirectoryOp's answer.
+// The current directory with one trailing '/', from CurrentDirectory's answer.
 std::string CurrentDirectoryFrom(const std::string& answer) {
   std::string directory = "/" + answer;
   if (directory.back() != '/') directory.push_back('/');
   return directory;
 }
 
-// Leaves a service's ECode for the failure handler, which shows it if the
-// run fails before the next service, and ends the run on a failed service.
-void CheckService(Console& console, int16_t eCode) {
-  console.failure.ECode = eCode;
-  if (eCode > 0) console.FileServiceFailure(eCode);
-}
+constexpr const char* kLocateText = "Unable to locate MAKEWILD.DAT in the DOS path.";
 
-// The file's full path, or the end of the run.
-std::string LocateConfig(Console& console, FileServices& services) {
-  console.failure.ErrorText = std::string("Unable to locate ") + kConfigName + " in the DOS path.";
-  const DirectoryAnswer current = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
-  console.failure.ECode = current.ECode;
-  const bool currentKnown = current.ECode == ecode::kSuccess;
+// The lookup's failures carry the locate message and the ECode of the
+// service called last, which the failure handler shows after its own lines.
+class ConfigLookup {
+ public:
+  ConfigLookup(Console& console, FileServices& services) : console_(console), services_(services) {}
 
-  // Where the file was found; nothing when it was not, or when it was found
-  // in a current directory the services could not name.
-  std::optional<std::string> found;
-  const bool inCurrentDirectory = services.FileCount(kConfigName) != 0;
-  if (inCurrentDirectory) {
-    if (currentKnown) found = current.directory;
-  } else {
-    const SearchAnswer search = services.PathSearch(kConfigName, kOrdinaryFiles);
-    console.failure.ECode = search.ECode;
-    const bool relative = search.directory.empty() || search.directory.front() != '/';
-    if (search.ECode == ecode::kSuccess && (currentKnown || !relative)) found = search.directory;
+  // The file's full path, or the end of the run.
+  std::string Locate() {
+    const DirectoryAnswer current = services_.CurrentDirectory();
+    lastECode_ = current.ECode;
+    const bool currentKnown = current.ECode == ecode::kSuccess;
+
+    // Where the file was found; nothing when it was not, or when it was
+    // found in a current directory the services could not name.
+    std::optional<std::string> found;
+    const bool inCurrentDirectory = services_.FileCount(kConfigName) != 0;
+    if (inCurrentDirectory) {
+      if (currentKnown) found = current.directory;
+    } else {
+      const SearchAnswer search = services_.PathSearch(kConfigName, kOrdinaryFiles);
+      lastECode_ = search.ECode;
+      const bool relative = search.directory.empty() || search.directory.front() != '/';
+      if (search.ECode == ecode::kSuccess && (currentKnown || !relative)) found = search.directory;
+    }
+    if (!found) NotFound();
+
+    const std::string path =
+        HostDirectory(*found, inCurrentDirectory, CurrentDirectoryFrom(current.directory)) + kConfigName;
+    if (services_.FileCount(path) < 1) NotFound();
+    return path;
   }
-  if (!found) console.FatalError(0);
 
-  const std::string path =
-      HostDirectory(*found, inCurrentDirectory, CurrentDirectoryFrom(current.directory)) + kConfigName;
-  if (services.FileCount(path) < 1) console.FatalError(0);
-  return path;
-}
+  // The first bytes of the file, or the end of the run.
+  std::string ReadBuffer(const std::string& path) {
+    const OpenAnswer opened = services_.OpenForReading(path);
+    CheckService(opened.ECode);
+    std::string buffer(kConfigBufferSize, ' ');
+    CheckService(services_.FileBlockRead(opened.handle, 0, buffer).ECode);
+    if (opened.handle != 0) CheckService(services_.Close(opened.handle));
+    return buffer;
+  }
 
-// The first bytes of the file, or the end of the run.
-std::string ReadConfigBuffer(Console& console, FileServices& services, const std::string& path) {
-  const OpenAnswer opened = services.FileHandleOp(kOpenOperation, path, kReadAccess);
-  CheckService(console, opened.ECode);
-  std::string buffer(kConfigBufferSize, ' ');
-  CheckService(console, services.FileBlockRead(opened.handle, kReadOperation, 0, buffer).ECode);
-  if (opened.handle != 0) CheckService(console, services.Close(opened.handle));
-  return buffer;
-}
+  // A failure raised while the file is looked for or read, as the lookup's.
+  Failure Raised(int failureNumber) const { return {failureNumber, lastECode_, kLocateText}; }
+
+ private:
+  [[noreturn]] void NotFound() { console_.FatalError(Raised(0)); }
+
+  // Ends the run on a failed service.
+  void CheckService(int eCode) {
+    lastECode_ = eCode;
+    if (eCode > 0) console_.FileServiceFailure(eCode);
+  }
+
+  Console& console_;
+  FileServices& services_;
+  int lastECode_ = 0;
+};
 }  // namespace
 
 WildcatConfig ReadWildcatConfig(Console& console, FileServices& services) {
   WildcatConfig config;
-  config.ConfigPath = LocateConfig(console, services);
-  const std::string refusal = DecodeWildcatConfig(ReadConfigBuffer(console, services, config.ConfigPath), config);
-  if (!refusal.empty()) {
-    console.failure.ErrorText = refusal;
-    console.FatalError(0);
+  ConfigLookup lookup(console, services);
+  std::string buffer;
+  try {
+    config.ConfigPath = lookup.Locate();
+    buffer = lookup.ReadBuffer(config.ConfigPath);
+  } catch (const RuntimeFailure& raised) {
+    throw RuntimeFailure(lookup.Raised(raised.number));
+  } catch (const std::bad_alloc&) {
+    throw RuntimeFailure(lookup.Raised(failure::kOutOfMemory));
   }
-  console.failure.ErrorText.clear();
+  const std::string refusal = DecodeWildcatConfig(buffer, config);
+  if (!refusal.empty()) console.FatalError(Failure{0, 0, refusal});
   return config;
 }
 

@@ -37,10 +37,10 @@ std::string ConfigSearchNote(const std::string& directory, const std::optional<s
 }
 
 std::vector<std::string> LogsIn(FileSystem& files, const std::string& directory) {
-  std::vector<DirEntry> entries;
-  if (files.ListDirectory(directory, entries) != 0) return {};
+  const DirectoryListing listing = files.ListDirectory(directory);
+  if (listing.error != 0) return {};
   std::vector<std::string> logs;
-  for (const DirEntry& entry : entries) {
+  for (const DirEntry& entry : listing.entries) {
     if (entry.kind != EntryKind::kDirectory && MatchesDosPattern(kLogPattern, entry.name)) logs.push_back(entry.name);
   }
   std::sort(logs.begin(), logs.end(), ByExtension);

@@ -27,8 +27,8 @@ size_t MostOutstanding(unsigned jobs) { return 16 * size_t{std::min(jobs, kMostJ
 size_t FirstPieces(unsigned jobs) { return 2 * size_t{std::min(jobs, kMostJobs)}; }
 // Threads at the most for which logs are viewed rather than read: the copy
 // a view saves is shared out among the threads, while its faults and its
-// unmapping are not. On a log of 1 GB in 2 MiB pages, views took 0.81 of
-// the reads' time on one thread, 0.94 on four, 1.05 on eight.
+// unmapping are not, so past a few threads reading costs less (the
+// measurements are in docs/performance.md).
 constexpr unsigned kMostJobsViewing = 4;
 constexpr uint64_t kNoViews = UINT64_MAX;
 // Logs told to the host ahead of the one read on a single thread, so that

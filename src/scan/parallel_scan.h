@@ -20,10 +20,10 @@
 namespace baudstat {
 
 inline constexpr size_t kPieceSize = size_t{1} << 20;
-// How much of a piece a worker reads at a time. Two threads reading 64 KiB
-// at a time made four times the calls of one thread's reads, and took 0.94
-// to 0.99 of their time reading 256 KiB; from eight threads on, 256 KiB took
-// 1.04 to 1.16 of the time of 64 KiB (measured on the benchmark's boards).
+// How much of a piece a worker reads at a time. A few threads spend their
+// time in the calls, and read more at a time; many threads contend for the
+// memory the larger reads pass through, and read less (the measurements
+// are in docs/performance.md).
 inline constexpr size_t kChunkSize = size_t{64} << 10;
 inline constexpr size_t kFewJobsChunkSize = size_t{256} << 10;
 inline constexpr unsigned kFewJobs = 4;

@@ -38,19 +38,20 @@ class FatalErrorTest : public ConsoleTest {
   }
 
   // Runs a body under the trap that opens a report (one is there from an
-  // earlier run), writes a line and then enters the handler the given way.
-  int Fail(Entry entry, int failureNumber) {
+  // earlier run), writes a line and then enters the handler the given way,
+  // with the failure's message and ECode.
+  int Fail(Entry entry, int failureNumber, const std::string& errorText = {}, int eCode = 0) {
     rig.files.AddFile("/bbs/REPORT.TXT", "an earlier report");
     return console.RunTrapped([&] {
       const int report = rig.platform.textFiles.CreateOutput("REPORT.TXT");
       rig.platform.textFiles.Write(report, "kept\r\n");
       switch (entry) {
         case Entry::kTrap:
-          throw RuntimeFailure(failureNumber);
+          throw RuntimeFailure(Failure{failureNumber, eCode, errorText});
         case Entry::kDirect:
-          console.FatalError(0);
+          console.FatalError(Failure{0, eCode, errorText});
         case Entry::kFileService:
-          console.FileServiceFailure(console.failure.ECode);
+          console.FileServiceFailure(eCode);
       }
     });
   }
@@ -90,16 +91,14 @@ class FatalErrorGroups : public FatalErrorTest, public ::testing::WithParamInter
 
 TEST_P(FatalErrorGroups, ShowsBandTonesAndWaitThenEndsWithStatus3) {
   const FatalCase& c = GetParam();
-  console.failure.ErrorText = c.errorText;
-  console.failure.ECode = c.eCode;
-  const int status = Fail(c.entry, c.failureNumber);
+  const int status = Fail(c.entry, c.failureNumber, c.errorText, c.eCode);
 
   EXPECT_EQ(status, exit_status::kFatalFailure);
   EXPECT_EQ(rig.Frequencies(), c.tones);
   for (int index = 0; index < 4; ++index) {
     EXPECT_EQ(Shown(20 + index), InsideRow(c.rows[index].text, c.rows[index].column)) << "row " << 20 + index;
   }
-  EXPECT_EQ(console.failure.ErrorNumber, c.errorNumber);
+  EXPECT_EQ(console.failure.handled.number, c.errorNumber);
   ExpectWait(c.waitSeconds);
   EXPECT_FALSE(console.failure.diagnostic.empty());
   EXPECT_FALSE(console.failure.trapOn);
@@ -221,7 +220,7 @@ TEST_F(FatalErrorTest, FailureAfterReleaseEntersAgainWithItsOwnNumber) {
   // Failure 71 is released before its files are closed; the close fails.
   rig.faults.FailClose("*", EIO);
   EXPECT_EQ(Fail(Entry::kTrap, 71), exit_status::kFatalFailure);
-  EXPECT_EQ(console.failure.ErrorNumber, failure::kDeviceIo);
+  EXPECT_EQ(console.failure.handled.number, failure::kDeviceIo);
   EXPECT_EQ(rig.Frequencies(), (std::vector<int>{660, 550, 660, 550}));
   EXPECT_EQ(Shown(21), InsideRow(" ++ TRACEBACK: 57", 32));
   EXPECT_EQ(Shown(22), InsideRow(kWriteItDown, 19));
@@ -232,10 +231,9 @@ TEST_F(FatalErrorTest, FailureAfterReleaseEntersAgainWithItsOwnNumber) {
 }
 
 TEST_F(FatalErrorTest, FailureInDirectEntryEntersAgainWithItsOwnNumber) {
-  console.failure.ErrorText = "MAKEWILD.DAT NOT FOUND";
   rig.faults.FailClose("*", EIO);
-  EXPECT_EQ(Fail(Entry::kDirect, 0), exit_status::kFatalFailure);
-  EXPECT_EQ(console.failure.ErrorNumber, failure::kDeviceIo);
+  EXPECT_EQ(Fail(Entry::kDirect, 0, "MAKEWILD.DAT NOT FOUND"), exit_status::kFatalFailure);
+  EXPECT_EQ(console.failure.handled.number, failure::kDeviceIo);
   EXPECT_EQ(rig.Frequencies(), (std::vector<int>{660, 550, 660, 550}));
   EXPECT_EQ(Shown(20), InsideRow("MAKEWILD.DAT NOT FOUND", 29));
   EXPECT_EQ(Shown(21), InsideRow(" ++ TRACEBACK: 57", 32));

@@ -172,7 +172,7 @@ TEST_P(RunTrappedFailures, EntersFatalErrorWithTheFailuresNumber) {
   Frame(rig);
   const int status = console.RunTrapped(c.body);
   EXPECT_EQ(status, exit_status::kFatalFailure);
-  EXPECT_EQ(console.failure.ErrorNumber, c.errorNumber);
+  EXPECT_EQ(console.failure.handled.number, c.errorNumber);
   EXPECT_EQ(rig.Frequencies(), (std::vector<int>{660, 550}));
   // Row 21 of the run, scrolled up by one at its end.
   EXPECT_EQ(rig.Inside(20), InsideRow(c.traceback, 32));

@@ -73,17 +73,14 @@ std::string FaultyFileSystem::FaultNameOf(const std::string& path) const {
   return found == targets_.end() ? path : found->second;
 }
 
-HostError FaultyFileSystem::ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) {
-  if (const Entry* entry = Match(FaultyOperation::kList, directory)) {
-    entries.clear();
-    return Give(entry->fault.error);
-  }
-  return inner_.ListDirectory(directory, entries);
+DirectoryListing FaultyFileSystem::ListDirectory(const std::string& directory) {
+  if (const Entry* entry = Match(FaultyOperation::kList, directory)) return {Give(entry->fault.error), {}};
+  return inner_.ListDirectory(directory);
 }
 
-HostError FaultyFileSystem::Kind(const std::string& path, EntryKind& kind) {
-  if (const Entry* entry = Match(FaultyOperation::kKind, path)) return Give(entry->fault.error);
-  return inner_.Kind(path, kind);
+EntryKindAnswer FaultyFileSystem::Kind(const std::string& path) {
+  if (const Entry* entry = Match(FaultyOperation::kKind, path)) return {Give(entry->fault.error), EntryKind::kOther};
+  return inner_.Kind(path);
 }
 
 HostError FaultyFileSystem::OpenRead(const std::string& path, int& handle) {

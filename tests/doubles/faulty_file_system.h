@@ -56,8 +56,8 @@ class FaultyFileSystem : public FileSystem {
   int FaultsGiven() const { return faultsGiven_; }
 
   std::string CurrentDirectory() override { return inner_.CurrentDirectory(); }
-  HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) override;
-  HostError Kind(const std::string& path, EntryKind& kind) override;
+  DirectoryListing ListDirectory(const std::string& directory) override;
+  EntryKindAnswer Kind(const std::string& path) override;
   HostError OpenRead(const std::string& path, int& handle) override;
   HostError Create(const std::string& path, int& handle) override;
   HostError CreateTemporary(const std::string& target, std::string& path, int& handle) override;

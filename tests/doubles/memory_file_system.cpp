@@ -97,11 +97,12 @@ std::string MemoryFileSystem::Contents(const std::string& path) const {
   return nodes_.at(absolute).contents;
 }
 
-HostError MemoryFileSystem::ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) {
-  entries.clear();
+DirectoryListing MemoryFileSystem::ListDirectory(const std::string& directory) {
   std::string absolute;
-  if (const HostError error = Find(directory, absolute); error != 0) return error;
-  if (nodes_.at(absolute).kind != EntryKind::kDirectory) return ENOTDIR;
+  if (const HostError error = Find(directory, absolute); error != 0) return {error, {}};
+  if (nodes_.at(absolute).kind != EntryKind::kDirectory) return {ENOTDIR, {}};
+  DirectoryListing listing;
+  std::vector<DirEntry>& entries = listing.entries;
   const std::string prefix = absolute == "/" ? absolute : absolute + '/';
   for (auto it = nodes_.upper_bound(prefix); it != nodes_.end(); ++it) {
     if (it->first.compare(0, prefix.size(), prefix) != 0) break;
@@ -109,14 +110,13 @@ HostError MemoryFileSystem::ListDirectory(const std::string& directory, std::vec
     if (name.find('/') != std::string::npos) continue;
     entries.push_back(DirEntry{name, it->second.kind, name[0] == '.'});
   }
-  return 0;
+  return listing;
 }
 
-HostError MemoryFileSystem::Kind(const std::string& path, EntryKind& kind) {
+EntryKindAnswer MemoryFileSystem::Kind(const std::string& path) {
   std::string absolute;
-  if (const HostError error = Find(path, absolute); error != 0) return error;
-  kind = nodes_.at(absolute).kind;
-  return 0;
+  if (const HostError error = Find(path, absolute); error != 0) return {error, EntryKind::kOther};
+  return {0, nodes_.at(absolute).kind};
 }
 
 int MemoryFileSystem::Register(const std::string& absolute, bool writing) {

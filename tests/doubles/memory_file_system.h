@@ -59,8 +59,8 @@ class MemoryFileSystem : public FileSystem {
   int OpenCount() const { return static_cast<int>(open_.size()); }
 
   std::string CurrentDirectory() override { return current_; }
-  HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) override;
-  HostError Kind(const std::string& path, EntryKind& kind) override;
+  DirectoryListing ListDirectory(const std::string& directory) override;
+  EntryKindAnswer Kind(const std::string& path) override;
   HostError OpenRead(const std::string& path, int& handle) override;
   HostError Create(const std::string& path, int& handle) override;
   // Temporary files are named "." + the target's name + "." + a number.

@@ -139,20 +139,21 @@ TEST_F(FaultyFileSystemTest, ListingAndSeekFaults) {
   files.FailListing(ENOMEDIUM);
   files.Add(Fault{FaultyOperation::kSeek, "MAKEWILD.DAT", EIO, 0});
   files.Add(Fault{FaultyOperation::kKind, "ACTIVITY.7", ENOMEDIUM, 0});
-  std::vector<DirEntry> entries{DirEntry{"stale"}};
-  EXPECT_EQ(files.ListDirectory(".", entries), ENOMEDIUM);
-  EXPECT_TRUE(entries.empty());
-  EntryKind kind = EntryKind::kOther;
-  EXPECT_EQ(files.Kind("/bbs/ACTIVITY.7", kind), ENOMEDIUM);
-  EXPECT_EQ(files.Kind("/bbs/MAKEWILD.DAT", kind), 0);
-  EXPECT_EQ(kind, EntryKind::kFile);
-  int config = 0;
-  ASSERT_EQ(files.OpenRead("MAKEWILD.DAT", config), 0);
-  EXPECT_EQ(files.Seek(config, 3), EIO);
+  const DirectoryListing failed = files.ListDirectory(".");
+  EXPECT_EQ(failed.error, ENOMEDIUM);
+  EXPECT_TRUE(failed.entries.empty());
+  EXPECT_EQ(files.Kind("/bbs/ACTIVITY.7").error, ENOMEDIUM);
+  const EntryKindAnswer config = files.Kind("/bbs/MAKEWILD.DAT");
+  EXPECT_EQ(config.error, 0);
+  EXPECT_EQ(config.kind, EntryKind::kFile);
+  int opened = 0;
+  ASSERT_EQ(files.OpenRead("MAKEWILD.DAT", opened), 0);
+  EXPECT_EQ(files.Seek(opened, 3), EIO);
   files.Clear();
-  EXPECT_EQ(files.Seek(config, 3), 0);
-  EXPECT_EQ(files.ListDirectory(".", entries), 0);
-  EXPECT_EQ(entries.size(), 2u);
+  EXPECT_EQ(files.Seek(opened, 3), 0);
+  const DirectoryListing listed = files.ListDirectory(".");
+  EXPECT_EQ(listed.error, 0);
+  EXPECT_EQ(listed.entries.size(), 2u);
 }
 
 }  // namespace

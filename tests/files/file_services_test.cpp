@@ -24,9 +24,9 @@ std::string WithNul(const std::string& text) { return text + '\0'; }
 // The in-memory files, counting the listings made of each directory.
 class ListingCounter : public MemoryFileSystem {
  public:
-  HostError ListDirectory(const std::string& directory, std::vector<DirEntry>& entries) override {
+  DirectoryListing ListDirectory(const std::string& directory) override {
     ++listings[directory];
-    return MemoryFileSystem::ListDirectory(directory, entries);
+    return MemoryFileSystem::ListDirectory(directory);
   }
   std::map<std::string, int> listings;
 };
@@ -48,27 +48,27 @@ class FileServicesTest : public ::testing::Test {
     inner.SetCurrentDirectory("/bbs");
   }
 
-  int16_t Count(const std::string& specification) { return services.FileCount(specification); }
+  int Count(const std::string& specification) { return services.FileCount(specification); }
 
   // Opens and gives the handle, or 0, with the ECode left in lastECode.
-  int16_t Open(const std::string& name) {
-    const OpenAnswer opened = services.FileHandleOp(kOpenOperation, name, kReadAccess);
+  int Open(const std::string& name) {
+    const OpenAnswer opened = services.OpenForReading(name);
     lastECode = opened.ECode;
     return opened.handle;
   }
 
-  int16_t CloseHandle(int16_t handle) { return services.Close(handle); }
+  int CloseHandle(int handle) { return services.Close(handle); }
 
   struct BlockRead {
     std::string buffer;
     size_t count;
-    int16_t eCode;
+    int eCode;
   };
   // FileBlockRead of `count` bytes into the start of a buffer of `size` blanks.
-  BlockRead ReadBlock(int16_t handle, uint32_t offset, size_t size, size_t count) {
+  BlockRead ReadBlock(int handle, uint32_t offset, size_t size, size_t count) {
     BlockRead result{std::string(size, ' '), 0, -1};
     const BlockReadAnswer read =
-        services.FileBlockRead(handle, kReadOperation, offset, std::span<char>(result.buffer.data(), count));
+        services.FileBlockRead(handle, offset, std::span<char>(result.buffer.data(), count));
     result.count = read.count;
     result.eCode = read.ECode;
     return result;
@@ -78,14 +78,14 @@ class FileServicesTest : public ::testing::Test {
   FaultyFileSystem files{inner};
   Environment environment;
   FileServices services{files, environment};
-  int16_t lastECode = -1;
+  int lastECode = -1;
 };
 
 // --- FileCount ---
 
 struct CountCase {
   const char* specification;
-  int16_t expected;
+  int expected;
 };
 
 class FileCountCases : public FileServicesTest, public ::testing::WithParamInterface<CountCase> {};
@@ -147,7 +147,7 @@ struct ListingFailureCase {
   const char* name;
   HostError error;
   const char* specification;
-  int16_t expected;
+  int expected;
   int failureNumber;  // 0: no failure
 };
 
@@ -246,31 +246,31 @@ INSTANTIATE_TEST_SUITE_P(Failures, FileCountDeviceFailures,
                                            DeviceFailureCase{EIO, failure::kDeviceIo},
                                            DeviceFailureCase{EACCES, failure::kPermissionDenied}));
 
-// --- DirectoryOp ---
+// --- CurrentDirectory ---
 
 struct DirectoryCase {
   const char* current;
   const char* answer;
 };
 
-class DirectoryOpCases : public FileServicesTest, public ::testing::WithParamInterface<DirectoryCase> {};
+class CurrentDirectoryCases : public FileServicesTest, public ::testing::WithParamInterface<DirectoryCase> {};
 
-TEST_P(DirectoryOpCases, GivesThePathWithoutItsLeadingSlash) {
+TEST_P(CurrentDirectoryCases, GivesThePathWithoutItsLeadingSlash) {
   inner.SetCurrentDirectory(GetParam().current);
-  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  const DirectoryAnswer answer = services.CurrentDirectory();
   EXPECT_EQ(answer.ECode, ecode::kSuccess);
   EXPECT_EQ(answer.drive, kHostDrive);
   EXPECT_EQ(answer.directory, GetParam().answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directories, DirectoryOpCases,
+INSTANTIATE_TEST_SUITE_P(Directories, CurrentDirectoryCases,
                          ::testing::Values(DirectoryCase{"/", ""}, DirectoryCase{"/bbs", "bbs"},
                                            DirectoryCase{"/home/sysop/wc4", "home/sysop/wc4"}));
 
-TEST_F(FileServicesTest, DirectoryOpGivesALongHostPathWhole) {
+TEST_F(FileServicesTest, CurrentDirectoryGivesALongHostPathWhole) {
   const std::string deep = "/" + std::string(100, 'd') + "/wc";
   inner.SetCurrentDirectory(deep);
-  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  const DirectoryAnswer answer = services.CurrentDirectory();
   EXPECT_EQ(answer.ECode, ecode::kSuccess);
   EXPECT_EQ(answer.directory, deep.substr(1));
 }
@@ -278,21 +278,21 @@ TEST_F(FileServicesTest, DirectoryOpGivesALongHostPathWhole) {
 struct DriveCase {
   const char* name;
   int16_t drive;
-  int16_t eCode;
+  int eCode;
   int16_t driveAfter;
 };
 
-class DirectoryOpDrives : public FileServicesTest, public ::testing::WithParamInterface<DriveCase> {};
+class CurrentDirectoryDrives : public FileServicesTest, public ::testing::WithParamInterface<DriveCase> {};
 
-TEST_P(DirectoryOpDrives, AnswerForTheHostDriveOnlyAndAlwaysSetTheLowByte) {
+TEST_P(CurrentDirectoryDrives, AnswerForTheHostDriveOnlyAndAlwaysSetTheLowByte) {
   const DriveCase& c = GetParam();
-  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, c.drive);
+  const DirectoryAnswer answer = services.CurrentDirectory(c.drive);
   EXPECT_EQ(answer.ECode, c.eCode);
   EXPECT_EQ(answer.drive, c.driveAfter);
   EXPECT_EQ(answer.directory, c.eCode == ecode::kSuccess ? "bbs" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Drives, DirectoryOpDrives,
+INSTANTIATE_TEST_SUITE_P(Drives, CurrentDirectoryDrives,
                          ::testing::Values(DriveCase{"Current", 0, ecode::kSuccess, kHostDrive},
                                            DriveCase{"HostDrive", kHostDrive, ecode::kSuccess, kHostDrive},
                                            DriveCase{"DriveA", 1, ecode::kInvalidDrive, kHostDrive},
@@ -300,13 +300,13 @@ INSTANTIATE_TEST_SUITE_P(Drives, DirectoryOpDrives,
                                            DriveCase{"HighByteWithDriveA", 0x0201, ecode::kInvalidDrive, 0x0203}),
                          CaseName());
 
-TEST_F(FileServicesTest, DirectoryOpWithoutACurrentDirectoryIsPathNotFound) {
+TEST_F(FileServicesTest, CurrentDirectoryWithoutACurrentDirectoryIsPathNotFound) {
   // The host's answer when the current directory was removed under it.
   struct NoCurrentDirectory : MemoryFileSystem {
     std::string CurrentDirectory() override { return {}; }
   } lost;
   FileServices lostServices(lost, environment);
-  const DirectoryAnswer answer = lostServices.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+  const DirectoryAnswer answer = lostServices.CurrentDirectory();
   EXPECT_EQ(answer.ECode, ecode::kPathNotFound);
   EXPECT_EQ(answer.directory, "");
 }
@@ -316,7 +316,7 @@ TEST_F(FileServicesTest, DirectoryOpWithoutACurrentDirectoryIsPathNotFound) {
 struct PathCase {
   const char* what;
   std::optional<std::string> path;
-  int16_t eCode;
+  int eCode;
   const char* answer;  // the directory written, when found
 };
 
@@ -365,8 +365,8 @@ TEST_F(FileServicesTest, PathSearchFollowsTheHostsSeparatorChoice) {
 struct AttributeCase {
   const char* what;
   const char* name;
-  int16_t attributes;
-  int16_t eCode;
+  int attributes;
+  int eCode;
 };
 
 class PathSearchAttributes : public FileServicesTest, public ::testing::WithParamInterface<AttributeCase> {};
@@ -390,8 +390,8 @@ struct UnlistedPathCase {
   const char* name;
   const char* path;
   const char* searched;
-  int16_t attributes;
-  int16_t eCode;
+  int attributes;
+  int eCode;
   const char* answer;
 };
 
@@ -457,10 +457,10 @@ TEST_F(FileServicesTest, PathSearchWithADeadDriveOnThePathMovesOn) {
   EXPECT_EQ(files.FaultsGiven(), 1);
 }
 
-// --- FileHandleOp and FileBlockRead ---
+// --- OpenForReading and FileBlockRead ---
 
 TEST_F(FileServicesTest, ReadsAWholeSmallFileThenNothing) {
-  const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
+  const int handle = Open("/wildcat/MAKEWILD.DAT");
   ASSERT_EQ(lastECode, ecode::kSuccess);
   EXPECT_GT(handle, 0);
   const BlockRead whole = ReadBlock(handle, 0, 1280, 1280);
@@ -476,9 +476,9 @@ TEST_F(FileServicesTest, ReadsAWholeSmallFileThenNothing) {
 
 TEST_F(FileServicesTest, OffsetZeroReadsOnAndANonZeroOffsetSeeks) {
   inner.AddFile("/bbs/DATA", "0123456789");
-  const int16_t handle = Open("DATA");
+  const int handle = Open("DATA");
   ASSERT_EQ(lastECode, ecode::kSuccess);
-  int16_t eCode = -1;
+  int eCode = -1;
   auto read = [&](uint32_t offset, size_t count) {
     const BlockRead block = ReadBlock(handle, offset, 4, count);
     eCode = block.eCode;
@@ -492,7 +492,7 @@ TEST_F(FileServicesTest, OffsetZeroReadsOnAndANonZeroOffsetSeeks) {
 }
 
 TEST_F(FileServicesTest, AReadTakesNoMoreThanTheBufferAndLeavesTheRest) {
-  const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
+  const int handle = Open("/wildcat/MAKEWILD.DAT");
   const BlockRead block = ReadBlock(handle, 0, 20, 10);
   EXPECT_EQ(block.eCode, ecode::kSuccess);
   EXPECT_EQ(block.count, 10u);
@@ -504,22 +504,22 @@ struct OpenFailureCase {
   const char* what;
   const char* name;
   HostError injected;  // 0: the file system's own answer
-  int16_t eCode;
+  int eCode;
 };
 
-class FileHandleOpFailures : public FileServicesTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+class OpenForReadingFailures : public FileServicesTest, public ::testing::WithParamInterface<OpenFailureCase> {};
 
-TEST_P(FileHandleOpFailures, GiveNoHandleAndReportTheECode) {
+TEST_P(OpenForReadingFailures, GiveNoHandleAndReportTheECode) {
   const OpenFailureCase& c = GetParam();
   if (c.injected != 0) files.RefuseOpen("*", c.injected);
-  const OpenAnswer opened = services.FileHandleOp(kOpenOperation, c.name, kReadAccess);
+  const OpenAnswer opened = services.OpenForReading(c.name);
   EXPECT_EQ(opened.ECode, c.eCode) << c.what;
   EXPECT_EQ(opened.handle, 0);
   EXPECT_EQ(inner.OpenCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, FileHandleOpFailures,
+    Failures, OpenForReadingFailures,
     ::testing::Values(OpenFailureCase{"missing file", "ACTIVITY.3", 0, ecode::kFileNotFound},
                       OpenFailureCase{"missing directory", "/nowhere/ACTIVITY.1", 0, ecode::kPathNotFound},
                       OpenFailureCase{"through a file", "ACTIVITY.1/X", 0, ecode::kPathNotFound},
@@ -534,14 +534,14 @@ INSTANTIATE_TEST_SUITE_P(
 struct ReadFailureCase {
   FaultyOperation operation;
   HostError error;
-  int16_t eCode;
+  int eCode;
 };
 
 class FileBlockReadFailures : public FileServicesTest, public ::testing::WithParamInterface<ReadFailureCase> {};
 
 TEST_P(FileBlockReadFailures, ReadNothingAndReportTheECode) {
   files.Add(Fault{GetParam().operation, "MAKEWILD.DAT", GetParam().error, 0});
-  const int16_t handle = Open("/wildcat/MAKEWILD.DAT");
+  const int handle = Open("/wildcat/MAKEWILD.DAT");
   ASSERT_EQ(lastECode, ecode::kSuccess);
   const BlockRead block = ReadBlock(handle, 100, 1280, 1280);
   EXPECT_EQ(block.eCode, GetParam().eCode);
@@ -558,7 +558,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, FileBlockReadFailures,
 
 TEST_F(FileServicesTest, HandlesThatAreNotOpenAreInvalid) {
   EXPECT_EQ(CloseHandle(5), ecode::kInvalidHandle);
-  const int16_t handle = Open("ACTIVITY.1");
+  const int handle = Open("ACTIVITY.1");
   EXPECT_EQ(CloseHandle(handle), ecode::kSuccess);
   EXPECT_EQ(CloseHandle(handle), ecode::kInvalidHandle);
   const BlockRead block = ReadBlock(handle, 0, 16, 16);
@@ -567,8 +567,8 @@ TEST_F(FileServicesTest, HandlesThatAreNotOpenAreInvalid) {
 }
 
 TEST_F(FileServicesTest, HandlesAreDistinctPositiveAndReusedOnceFree) {
-  const int16_t first = Open("ACTIVITY.1");
-  const int16_t second = Open("ACTIVITY.2");
+  const int first = Open("ACTIVITY.1");
+  const int second = Open("ACTIVITY.2");
   EXPECT_GT(first, 0);
   EXPECT_GT(second, 0);
   EXPECT_NE(first, second);
@@ -584,7 +584,7 @@ TEST_F(FileServicesTest, CloseHandlesAndTheEndOfTheServicesCloseEverything) {
   EXPECT_EQ(inner.OpenCount(), 0);
   {
     FileServices scoped(files, environment);
-    EXPECT_EQ(scoped.FileHandleOp(kOpenOperation, "ACTIVITY.1", kReadAccess).ECode, ecode::kSuccess);
+    EXPECT_EQ(scoped.OpenForReading("ACTIVITY.1").ECode, ecode::kSuccess);
     EXPECT_EQ(inner.OpenCount(), 1);
   }
   EXPECT_EQ(inner.OpenCount(), 0);
@@ -592,35 +592,15 @@ TEST_F(FileServicesTest, CloseHandlesAndTheEndOfTheServicesCloseEverything) {
 
 TEST_F(FileServicesTest, AFailedCloseStillFreesTheHandle) {
   files.FailClose("ACTIVITY.1", EIO);
-  const int16_t handle = Open("ACTIVITY.1");
+  const int handle = Open("ACTIVITY.1");
   EXPECT_EQ(CloseHandle(handle), ecode::kGeneralFailure);
   EXPECT_EQ(CloseHandle(handle), ecode::kInvalidHandle);
   EXPECT_EQ(inner.OpenCount(), 0);
 }
 
-TEST_F(FileServicesTest, OperationsTheProgramNeverIssuesAreRefused) {
-  const int otherOperation = 2;
-  const DirectoryAnswer directory = services.DirectoryOp(otherOperation, kCurrentDrive);
-  EXPECT_EQ(directory.ECode, ecode::kInvalidFunction);
-  EXPECT_EQ(directory.directory, "");
-
-  const OpenAnswer otherOpen = services.FileHandleOp(otherOperation, "ACTIVITY.1", kReadAccess);
-  EXPECT_EQ(otherOpen.ECode, ecode::kInvalidFunction);
-  EXPECT_EQ(otherOpen.handle, 0);
-  const int readAndWrite = 2;
-  const OpenAnswer writing = services.FileHandleOp(kOpenOperation, "ACTIVITY.1", readAndWrite);
-  EXPECT_EQ(writing.ECode, ecode::kInvalidAccessCode);
-  EXPECT_EQ(writing.handle, 0);
-  const int16_t handle = Open("ACTIVITY.1");
-  std::string buffer(16, ' ');
-  EXPECT_EQ(services.FileBlockRead(handle, otherOperation, 0, buffer).ECode, ecode::kInvalidFunction);
-  EXPECT_EQ(CloseHandle(handle), ecode::kSuccess);
-  EXPECT_EQ(inner.OpenCount(), 0);
-}
-
 struct HostErrorCase {
   HostError error;
-  int16_t eCode;
+  int eCode;
 };
 
 class ECodeForHostErrorCases : public ::testing::TestWithParam<HostErrorCase> {};

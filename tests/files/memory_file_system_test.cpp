@@ -33,8 +33,6 @@ struct ErrorCase {
 
 HostError Perform(FileSystem& files, Call call, const std::string& path) {
   int handle = 0;
-  std::vector<DirEntry> entries;
-  EntryKind kind = EntryKind::kFile;
   switch (call) {
     case Call::kOpenRead:
       return files.OpenRead(path, handle);
@@ -49,9 +47,9 @@ HostError Perform(FileSystem& files, Call call, const std::string& path) {
     case Call::kRemove:
       return files.RemoveFile(path);
     case Call::kList:
-      return files.ListDirectory(path, entries);
+      return files.ListDirectory(path).error;
     case Call::kKind:
-      return files.Kind(path, kind);
+      return files.Kind(path).error;
   }
   return 0;
 }
@@ -117,8 +115,9 @@ TEST_F(MemoryFileSystemTest, RefusesHandlesItNeverGaveOut) {
 }
 
 TEST_F(MemoryFileSystemTest, ListsOnlyTheDirectChildrenWithTheirKinds) {
-  std::vector<DirEntry> entries;
-  ASSERT_EQ(files.ListDirectory("/bbs", entries), 0);
+  DirectoryListing listing = files.ListDirectory("/bbs");
+  ASSERT_EQ(listing.error, 0);
+  std::vector<DirEntry>& entries = listing.entries;
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[0].name, ".hidden");
@@ -139,10 +138,10 @@ TEST_F(MemoryFileSystemTest, RelativePathsStartAtTheCurrentDirectory) {
   EXPECT_TRUE(files.Exists("../MAKEWILD.DAT"));
   EXPECT_TRUE(files.Exists("./deeper/../../MAKEWILD.DAT"));
   EXPECT_FALSE(files.Exists("MAKEWILD.DAT"));
-  std::vector<DirEntry> entries;
-  ASSERT_EQ(files.ListDirectory(".", entries), 0);
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].name, "deeper");
+  const DirectoryListing listing = files.ListDirectory(".");
+  ASSERT_EQ(listing.error, 0);
+  ASSERT_EQ(listing.entries.size(), 1u);
+  EXPECT_EQ(listing.entries[0].name, "deeper");
 }
 
 TEST_F(MemoryFileSystemTest, ReadsInPiecesAndFromASoughtPosition) {
@@ -188,12 +187,12 @@ TEST_F(MemoryFileSystemTest, RemoveTakesADirectoryWithEverythingInIt) {
 TEST(MemoryFileSystemRootTest, StartsWithAnEmptyCurrentRoot) {
   MemoryFileSystem files;
   EXPECT_EQ(files.CurrentDirectory(), "/");
-  EntryKind kind = EntryKind::kFile;
-  ASSERT_EQ(files.Kind("/", kind), 0);
-  EXPECT_EQ(kind, EntryKind::kDirectory);
-  std::vector<DirEntry> entries{DirEntry{"stale"}};
-  ASSERT_EQ(files.ListDirectory("/", entries), 0);
-  EXPECT_TRUE(entries.empty());
+  const EntryKindAnswer root = files.Kind("/");
+  ASSERT_EQ(root.error, 0);
+  EXPECT_EQ(root.kind, EntryKind::kDirectory);
+  const DirectoryListing listing = files.ListDirectory("/");
+  ASSERT_EQ(listing.error, 0);
+  EXPECT_TRUE(listing.entries.empty());
 }
 
 }  // namespace

@@ -38,8 +38,7 @@ class TextFilesTest : public ::testing::Test {
   }
   // The names in the board starting with '.': the new files being written.
   std::vector<std::string> HiddenEntries() {
-    std::vector<DirEntry> entries;
-    inner.ListDirectory("/bbs", entries);
+    const std::vector<DirEntry> entries = inner.ListDirectory("/bbs").entries;
     std::vector<std::string> hidden;
     for (const DirEntry& entry : entries) {
       if (entry.hidden) hidden.push_back(entry.name);

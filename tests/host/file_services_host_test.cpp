@@ -38,7 +38,7 @@ class HostFileServicesTest : public ::testing::Test {
 TEST_F(HostFileServicesTest, CountsWildcardMatchesOfEveryKind) {
   const struct {
     std::string specification;
-    int16_t expected;
+    int expected;
   } cases[] = {
       {"ACTIVITY.*", 4},  // 1, 2, the directory 3, the FIFO
       {"activity.?", 3},
@@ -53,8 +53,8 @@ TEST_F(HostFileServicesTest, CountsWildcardMatchesOfEveryKind) {
   }
 }
 
-TEST_F(HostFileServicesTest, DirectoryOpGivesTheRealCurrentDirectory) {
-  const DirectoryAnswer answer = services.DirectoryOp(kCurrentDirectoryOperation, kCurrentDrive);
+TEST_F(HostFileServicesTest, CurrentDirectoryGivesTheRealCurrentDirectory) {
+  const DirectoryAnswer answer = services.CurrentDirectory();
   EXPECT_EQ(answer.ECode, ecode::kSuccess);
   EXPECT_EQ(answer.directory, (temp / "bbs").substr(1));
 }
@@ -66,10 +66,10 @@ TEST_F(HostFileServicesTest, FindsAndReadsTheConfigurationAlongThePath) {
   ASSERT_EQ(search.ECode, ecode::kSuccess);
   EXPECT_EQ(search.directory, entry);
 
-  const OpenAnswer opened = services.FileHandleOp(kOpenOperation, search.directory + "MAKEWILD.DAT", kReadAccess);
+  const OpenAnswer opened = services.OpenForReading(search.directory + "MAKEWILD.DAT");
   ASSERT_EQ(opened.ECode, ecode::kSuccess);
   std::string buffer(1280, ' ');
-  const BlockReadAnswer read = services.FileBlockRead(opened.handle, kReadOperation, 0, buffer);
+  const BlockReadAnswer read = services.FileBlockRead(opened.handle, 0, buffer);
   EXPECT_EQ(read.ECode, ecode::kSuccess);
   EXPECT_EQ(buffer.substr(0, read.count), "config");
   EXPECT_EQ(services.Close(opened.handle), ecode::kSuccess);
@@ -120,7 +120,7 @@ TEST_F(HostFileServicesTest, AnEmptyEntryIsPassedOver) {
 
 TEST_F(HostFileServicesTest, OpeningAFifoOrADirectoryIsRefusedAtOnce) {
   for (const char* name : {"ACTIVITY.PIPE", "ACTIVITY.3"}) {
-    const OpenAnswer opened = services.FileHandleOp(kOpenOperation, name, kReadAccess);
+    const OpenAnswer opened = services.OpenForReading(name);
     EXPECT_EQ(opened.ECode, ecode::kAccessDenied) << name;
     EXPECT_EQ(opened.handle, 0);
   }

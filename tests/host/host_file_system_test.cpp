@@ -218,8 +218,9 @@ TEST_F(HostFileSystemTest, AHintLeavesNothingOpenAndWaitsOnNothing) {
 // Links are left for Kind to follow: a listing of a directory of a thousand
 // links would otherwise look up each one.
 TEST_F(HostFileSystemTest, ListsEntriesWithTheirKindsAndLeavesLinksUnfollowed) {
-  std::vector<DirEntry> entries;
-  ASSERT_EQ(files.ListDirectory(temp.Path(), entries), 0);
+  DirectoryListing listing = files.ListDirectory(temp.Path());
+  ASSERT_EQ(listing.error, 0);
+  std::vector<DirEntry>& entries = listing.entries;
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   std::vector<std::string> names;
   for (const DirEntry& entry : entries) names.push_back(entry.name);
@@ -233,14 +234,14 @@ TEST_F(HostFileSystemTest, ListsEntriesWithTheirKindsAndLeavesLinksUnfollowed) {
   EXPECT_EQ(kindOf("link-to-logs"), EntryKind::kLink);
   EXPECT_EQ(kindOf("pipe"), EntryKind::kOther);
   EXPECT_EQ(kindOf("dangling"), EntryKind::kLink);
-  EntryKind kind = EntryKind::kLink;
-  EXPECT_EQ(files.Kind(temp / "link-to-logs", kind), 0);
-  EXPECT_EQ(kind, EntryKind::kDirectory);
-  EXPECT_EQ(files.Kind(temp / "dangling", kind), ENOENT);
+  const EntryKindAnswer linked = files.Kind(temp / "link-to-logs");
+  EXPECT_EQ(linked.error, 0);
+  EXPECT_EQ(linked.kind, EntryKind::kDirectory);
+  EXPECT_EQ(files.Kind(temp / "dangling").error, ENOENT);
   EXPECT_TRUE(entries.front().hidden);
   EXPECT_FALSE(entries.back().hidden);
-  EXPECT_EQ(files.ListDirectory(temp / "missing", entries), ENOENT);
-  EXPECT_EQ(files.ListDirectory(temp / "activity.7", entries), ENOTDIR);
+  EXPECT_EQ(files.ListDirectory(temp / "missing").error, ENOENT);
+  EXPECT_EQ(files.ListDirectory(temp / "activity.7").error, ENOTDIR);
 }
 
 TEST_F(HostFileSystemTest, WritesReadsAndSeeksThroughItsOwnHandles) {
@@ -281,9 +282,9 @@ TEST_F(HostFileSystemTest, RelativePathsAndTheCurrentDirectory) {
   EXPECT_EQ(files.CurrentDirectory(), temp / "logs");
   EXPECT_EQ(ReadAll("../activity.7"), "seven");
   EXPECT_EQ(ResolveDosName(files, "../ACTIVITY.7"), "../activity.7");
-  EntryKind kind = EntryKind::kFile;
-  ASSERT_EQ(files.Kind("..", kind), 0);
-  EXPECT_EQ(kind, EntryKind::kDirectory);
+  const EntryKindAnswer parent = files.Kind("..");
+  ASSERT_EQ(parent.error, 0);
+  EXPECT_EQ(parent.kind, EntryKind::kDirectory);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_P(RunTimeFailure, IsShownByItsGroup) {
   SimpleLog("ACTIVITY.7", 3);
   c.arrange(*this);
   EXPECT_EQ(RunWith("7"), 3);
-  EXPECT_EQ(program->console.failure.ErrorNumber, c.failureNumber);
+  EXPECT_EQ(program->console.failure.handled.number, c.failureNumber);
   EXPECT_EQ(ShownRowText(20), "");
   EXPECT_EQ(ShownRowText(21), c.row21);
   EXPECT_EQ(ShownRowText(22), c.row22);

@@ -45,8 +45,7 @@ class Fault : public ::testing::TestWithParam<FaultCase>, public RunFixture {
  protected:
   // The names starting with '.' in the board: an unfinished report's.
   std::vector<std::string> HiddenEntries() {
-    std::vector<DirEntry> entries;
-    mp.files.ListDirectory("/bbs", entries);
+    const std::vector<DirEntry> entries = mp.files.ListDirectory("/bbs").entries;
     std::vector<std::string> hidden;
     for (const DirEntry& entry : entries) {
       if (entry.hidden) hidden.push_back(entry.name);
@@ -62,7 +61,7 @@ TEST_P(Fault, EndsSayingWhyWithTheScreenGivenBack) {
   if (c.oldReportKept) mp.files.AddFile("/bbs/BAUDSTAT.7", kOldReport);
   c.arrange(*this);
   EXPECT_EQ(RunWith("7"), c.status);
-  EXPECT_EQ(program->console.failure.ErrorNumber, c.errorNumber);
+  EXPECT_EQ(program->console.failure.handled.number, c.errorNumber);
   if (c.status != 0) {
     EXPECT_NE(program->console.failure.diagnostic.find(c.diagnostic), std::string::npos)
         << program->console.failure.diagnostic << " / row 22: " << ShownRowText(22);

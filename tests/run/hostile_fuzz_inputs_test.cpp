@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_checks.h"
+#include "checks/activity_log_checks.h"
+#include "checks/command_line_checks.h"
+#include "checks/makewild_checks.h"
+#include "checks/number_checks.h"
+#include "core/transfer_tallies.h"
 #include "support/read_file.h"
 
 namespace baudstat::testing {

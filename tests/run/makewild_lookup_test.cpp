@@ -2,7 +2,10 @@
 // files, where the file is looked for, and every refusal with its message.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "run/baudstat.h"
+#include "core/runtime_failure.h"
 #include "support/case_name.h"
 #include "run/makewild_lookup.h"
 #include "host/host_file_system.h"
@@ -72,7 +75,7 @@ TEST_P(VersionRule, DecidesTheVersionOrRefusesIt) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(config.WildcatVersion, c.version);
     EXPECT_EQ(config.BbsName, c.version == 4 ? "FOUR" : "THREE");
-    EXPECT_TRUE(run.program.console.failure.ErrorText.empty());
+    EXPECT_TRUE(run.program.console.failure.handled.text.empty());
   }
 }
 
@@ -89,7 +92,7 @@ TEST_F(ConfigReader, EmptyVersionTextIsRefusedWithNothingAfterTheMessage) {
   bytes[0] = 0;
   EXPECT_EQ(Read(bytes), 3);
   EXPECT_EQ(config.ConfigVersionText, "");
-  EXPECT_EQ(run.program.console.failure.ErrorText, "Unsupported MAKEWILD version: ");
+  EXPECT_EQ(run.program.console.failure.handled.text, "Unsupported MAKEWILD version: ");
 }
 
 struct LimitCase {
@@ -112,7 +115,7 @@ TEST_P(Limits, AcceptOrRefuseTheConfiguration) {
   EXPECT_EQ(status, 3);
   EXPECT_EQ(run.Row(20), c.message);
   EXPECT_EQ(run.Row(22), ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
-  EXPECT_EQ(run.program.console.failure.ECode, 0);
+  EXPECT_EQ(run.program.console.failure.handled.eCode, 0);
 }
 
 constexpr const char* kConferences = "Unable to determine maximum conference number.";
@@ -161,7 +164,7 @@ TEST_F(ConfigReader, ShortVersionThreeFileFailsOnTheConferenceNumber) {
 
 TEST_F(ConfigReader, EmptyFileGivesTheVersionMessage) {
   EXPECT_EQ(Read(""), 3);
-  EXPECT_EQ(run.program.console.failure.ErrorText, "Unsupported MAKEWILD version: ");
+  EXPECT_EQ(run.program.console.failure.handled.text, "Unsupported MAKEWILD version: ");
 }
 
 TEST_F(ConfigReader, FileNamedInOtherLettersIsFound) {
@@ -175,15 +178,26 @@ TEST_F(ConfigReader, NowhereFoundShowsTheLocateMessageAndECode258) {
   EXPECT_EQ(run.Read(), 3);
   EXPECT_EQ(run.Row(20), "Unable to locate MAKEWILD.DAT in the DOS path.");
   EXPECT_EQ(run.Row(22), "ECode error: 258, Element: 0");
-  EXPECT_EQ(run.program.console.failure.ECode, 258);
+  EXPECT_EQ(run.program.console.failure.handled.eCode, 258);
 }
 
 TEST_F(ConfigReader, ReadFailureEndsInTheFileServiceLine) {
   mp.faults.ReadErrorAfter("MAKEWILD.DAT", 0, EIO);
   EXPECT_EQ(Read(MakeConfig({})), 3);
-  EXPECT_GT(run.program.console.failure.ECode, 0);
+  EXPECT_GT(run.program.console.failure.handled.eCode, 0);
   EXPECT_EQ(run.Row(22).rfind("ECode error: ", 0), 0u);
   EXPECT_EQ(run.Row(20), "");  // the file service line shows no ErrorText
+}
+
+// A failure raised while the file is looked for carries the locate message:
+// row 20 shows it above the failure's own lines.
+TEST_F(ConfigReader, ADriveFailingWhileLookingShowsTheLocateMessage) {
+  mp.faults.FailListing(ENOMEDIUM);
+  EXPECT_EQ(run.Read(), 3);
+  EXPECT_EQ(run.Row(20), "Unable to locate MAKEWILD.DAT in the DOS path.");
+  EXPECT_EQ(run.Row(22), "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER");
+  EXPECT_EQ(run.program.console.failure.handled.number, failure::kDiskNotReady);
+  EXPECT_EQ(run.program.console.failure.handled.eCode, 0);
 }
 
 struct PathCase {

@@ -263,8 +263,7 @@ TEST_P(ReportDiskFullTest, KeepsTheEarlierReportAndFails) {
   mp.faults.DiskFullAfter(fits);
   EXPECT_EQ(WriteFailure(), failure::kDiskFull);
   EXPECT_EQ(File("BAUDSTAT.3"), "an earlier report");
-  std::vector<DirEntry> entries;
-  mp.files.ListDirectory("/", entries);
+  const std::vector<DirEntry> entries = mp.files.ListDirectory("/").entries;
   for (const DirEntry& entry : entries) EXPECT_FALSE(entry.hidden) << entry.name << " was left behind";
   EXPECT_EQ(mp.platform.textFiles.OpenCount(), 0);
   EXPECT_TRUE(ShownIn("  Writing report for node:  3 ", kHighlightedShown));

@@ -177,7 +177,7 @@ TEST_F(WholeRun, AllNodesWithoutAnyLogSaysSoAndShowsTheLastNode) {
 TEST_F(WholeRun, ElevenNinesOverflowIntoFailureSix) {
   Config({});
   EXPECT_EQ(RunWith("99999999999"), 3);
-  EXPECT_EQ(program->console.failure.ErrorNumber, 6);
+  EXPECT_EQ(program->console.failure.handled.number, 6);
   EXPECT_EQ(ShownRowText(21), "++ TRACEBACK: 6");
   EXPECT_EQ(ShownRowText(22), ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
   EXPECT_EQ(Tones(), (std::vector<int>{660, 550}));

@@ -13,6 +13,7 @@
 #include "support/case_name.h"
 #include "doubles/memory_platform.h"
 #include "core/runtime_failure.h"
+#include "files/host_errors.h"
 #include "support/board.h"
 #include "support/colours.h"
 #include "support/speed_index.h"

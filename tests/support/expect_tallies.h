@@ -20,7 +20,7 @@ inline void ExpectSameTallies(const TransferTallies& want, const TransferTallies
   EXPECT_EQ(want.FirstDate, got.FirstDate) << where;
   EXPECT_EQ(want.LastDate, got.LastDate) << where;
   EXPECT_EQ(want.DownloadsShown, got.DownloadsShown) << where;
-  EXPECT_EQ(want.NegativeCpsCounted, got.NegativeCpsCounted) << where;
+  EXPECT_EQ(want.negativeCpsCounted, got.negativeCpsCounted) << where;
 }
 
 }  // namespace baudstat::testing

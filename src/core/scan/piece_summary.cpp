@@ -105,7 +105,7 @@ bool FoldBody(const PieceSummary& summary, const ScanRules& rules) {
   TransferTallies& tallies = rules.tallies();
   CallState& call = rules.call();
   const TransferTallies& body = summary.body;
-  if (summary.bodyFailed || body.NegativeCpsCounted || call.CallOpen) return false;
+  if (summary.bodyFailed || body.negativeCpsCounted || call.CallOpen) return false;
   if (summary.audited != rules.Audited() || (rules.Audited() && rules.audit().other->open)) return false;
   std::array<int, kProtocolSlots> slotOf{};
   std::array<const std::string*, kProtocolSlots> taken{};

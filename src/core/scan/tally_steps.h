@@ -137,7 +137,7 @@ inline void CountDownload(TransferTallies& tallies, size_t slot, int speedIndex,
   tallies.DownloadCount[slot][speedIndex] = count;
   tallies.CpsTotal[slot][speedIndex] = total;
   tallies.DownloadsShown = shown;
-  tallies.NegativeCpsCounted |= cps < 0;
+  tallies.negativeCpsCounted |= cps < 0;
 }
 
 }  // namespace baudstat

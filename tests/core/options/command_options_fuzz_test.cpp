@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "run_options_checks.h"
+#include "checks/run_options_checks.h"
 #include "support/case_name.h"
 #include "support/read_file.h"
 

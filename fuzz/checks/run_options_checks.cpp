@@ -1,25 +1,14 @@
-#pragma once
-// What every reading of the command line's arguments must satisfy, shared by
-// the run_options fuzz target and the test that replays its kept inputs.
-// The input's bytes are the arguments, each ended by a NUL as argv gives
-// them (the last one by the input's end). The check gives an empty text when
-// the reading holds, or what went wrong.
+#include "checks/run_options_checks.h"
+
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <variant>
-#include <vector>
-
-#include "core/options/command_options.h"
 
 namespace baudstat::fuzz {
 
 // A refusal's line stays under 80 columns.
 inline constexpr size_t kRefusalColumns = 79;
 
-inline std::vector<std::string> ArgumentsOf(const std::string& bytes) {
+std::vector<std::string> ArgumentsOf(const std::string& bytes) {
   std::vector<std::string> arguments;
   if (bytes.empty()) return arguments;
   size_t start = 0;
@@ -52,35 +41,18 @@ inline constexpr std::array<ReferenceOption, 11> kReferenceOptions = {{
     {"--jobs", "-j", true},
 }};
 
-// The arguments read the plain way: those starting with "--" are options,
-// and so are "-h", "-C" and "-j", the last two also with a value joined on
-// ("-j4", "-j=4"); "--" alone ends the options; an option that takes a
-// value and has none joined on takes the next argument unless that is an
-// option too. Every other argument is a node word.
-struct GivenOption {
-  std::string name;   // the long name; an unknown one as given
-  std::string value;  // after the "=", or the next argument when taken
-  bool withEquals = false;
-};
-
-struct ReferenceReading {
-  std::vector<std::string> nodeWords;
-  std::optional<Command> information;  // the first --help, -h or --version
-  std::vector<GivenOption> options;
-  bool anyOption = false;
-};
 
 // A short option that takes a value, with one joined on.
-inline bool ReferenceIsGluedShort(std::string_view argument) {
+bool ReferenceIsGluedShort(std::string_view argument) {
   return argument.size() > 2 && (argument.starts_with("-j") || argument.starts_with("-C"));
 }
 
-inline bool ReferenceIsOption(std::string_view argument) {
+bool ReferenceIsOption(std::string_view argument) {
   return argument.starts_with("--") || argument == "-h" || argument == "-j" || argument == "-C" ||
          ReferenceIsGluedShort(argument);
 }
 
-inline std::string ReferenceLongName(std::string_view argument) {
+std::string ReferenceLongName(std::string_view argument) {
   std::string_view name = argument.starts_with("--") ? argument.substr(0, argument.find('=')) : argument;
   if (ReferenceIsGluedShort(argument)) name = argument.substr(0, 2);
   for (const ReferenceOption& option : kReferenceOptions) {
@@ -89,21 +61,21 @@ inline std::string ReferenceLongName(std::string_view argument) {
   return std::string(name);
 }
 
-inline bool ReferenceKnown(std::string_view longName) {
+bool ReferenceKnown(std::string_view longName) {
   for (const ReferenceOption& option : kReferenceOptions) {
     if (longName == option.name) return true;
   }
   return false;
 }
 
-inline bool ReferenceTakesValue(std::string_view longName) {
+bool ReferenceTakesValue(std::string_view longName) {
   for (const ReferenceOption& option : kReferenceOptions) {
     if (longName == option.name) return option.takesValue;
   }
   return false;
 }
 
-inline ReferenceReading ReadReference(const std::vector<std::string>& arguments) {
+ReferenceReading ReadReference(const std::vector<std::string>& arguments) {
   ReferenceReading reading;
   if (arguments.size() == 1 && arguments[0] == "/?") {
     reading.information = Command::kHelp;
@@ -138,14 +110,14 @@ inline ReferenceReading ReadReference(const std::vector<std::string>& arguments)
   return reading;
 }
 
-inline std::string JoinedBySingleBlanks(const std::vector<std::string>& words) {
+std::string JoinedBySingleBlanks(const std::vector<std::string>& words) {
   std::string text;
   for (size_t index = 0; index < words.size(); ++index) text += (index == 0 ? "" : " ") + words[index];
   return text;
 }
 
 // The option as given, or nothing when it was not.
-inline const GivenOption* Given(const ReferenceReading& reading, std::string_view longName) {
+const GivenOption* Given(const ReferenceReading& reading, std::string_view longName) {
   for (const GivenOption& option : reading.options) {
     if (option.name == longName) return &option;
   }
@@ -153,7 +125,7 @@ inline const GivenOption* Given(const ReferenceReading& reading, std::string_vie
 }
 
 // The number of jobs a value names: only ASCII digits, at most 2^31 - 1.
-inline std::optional<int32_t> ReferenceJobs(const std::string& value) {
+std::optional<int32_t> ReferenceJobs(const std::string& value) {
   if (value.empty()) return std::nullopt;
   int64_t jobs = 0;
   for (const char c : value) {
@@ -164,7 +136,7 @@ inline std::optional<int32_t> ReferenceJobs(const std::string& value) {
   return static_cast<int32_t>(jobs);
 }
 
-inline std::string CompareRefusal(const ReferenceReading& want,
+std::string CompareRefusal(const ReferenceReading& want,
                                   const std::string& line) {
   if (want.information) return "a refusal where --help or --version was asked for";
   if (!want.anyOption) return "a refusal of arguments that hold no option";
@@ -182,7 +154,7 @@ inline std::string CompareRefusal(const ReferenceReading& want,
 
 // The report's place: --no-report none, "--report -" standard output,
 // "--report FILE" that file, else the board's own.
-inline std::string CompareReport(const ReferenceReading& want, const ReportTarget& got) {
+std::string CompareReport(const ReferenceReading& want, const ReportTarget& got) {
   const GivenOption* report = Given(want, "--report");
   const bool none = Given(want, "--no-report") != nullptr;
   if (report && none) return "--report and --no-report both accepted";
@@ -193,7 +165,7 @@ inline std::string CompareReport(const ReferenceReading& want, const ReportTarge
   return got == expected ? std::string() : "the report placed otherwise than --report and --no-report say";
 }
 
-inline std::string CompareAcceptance(const ReferenceReading& want, const RunOptions& got) {
+std::string CompareAcceptance(const ReferenceReading& want, const RunOptions& got) {
   if (want.information) {
     RunOptions expected;
     expected.command = *want.information;
@@ -227,17 +199,17 @@ inline std::string CompareAcceptance(const ReferenceReading& want, const RunOpti
   return CompareReport(want, run.report);
 }
 
-// The reading never throws; a refusal is one line naming the problem and
-// ending with the usage; an acceptance holds the node words joined by single
+// The reading never throws; a refusal is a line naming the problem, with
+// no control byte, under 80 columns; an acceptance holds the node words joined by single
 // blanks and exactly the options given.
-inline std::string CheckRunOptionsReading(const std::vector<std::string>& arguments,
-                                          const std::variant<RunOptions, OptionsError>& read) {
+std::string CheckRunOptionsReading(const std::vector<std::string>& arguments,
+                                   const std::variant<RunOptions, OptionsError>& read) {
   const ReferenceReading want = ReadReference(arguments);
   if (const auto* refused = std::get_if<OptionsError>(&read)) return CompareRefusal(want, refused->line);
   return CompareAcceptance(want, std::get<RunOptions>(read));
 }
 
-inline std::string CheckRunOptions(const std::string& bytes) {
+std::string CheckRunOptions(const std::string& bytes) {
   const std::vector<std::string> arguments = ArgumentsOf(bytes);
   std::optional<std::variant<RunOptions, OptionsError>> read;
   try {
