@@ -1,10 +1,14 @@
 // Reads the options, builds the host platform, runs the program on it and
 // returns its status.
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "core/iso_time.h"
 #include "core/options/command_options.h"
 #include "host/available_cores.h"
 #include "host/host_platform.h"
@@ -15,8 +19,19 @@ constexpr int kOptionRefused = 2;
 
 constexpr int kFatalFailure = 3;
 
+// When the exports say they were made: SOURCE_DATE_EPOCH when it is set (and
+// reads as seconds), so that the same logs give the same files; now otherwise.
+int64_t ExportTime() {
+  const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+  if (fixed != nullptr) {
+    if (const auto seconds = baudstat::ReadEpochSeconds(fixed)) return *seconds;
+  }
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
 int RunProgram(const baudstat::RunOptions& options) {
-  const baudstat::ExportRequest exports{options.jsonPath, options.csvPath, options.htmlPath, options.dates};
+  const baudstat::ExportRequest exports{options.jsonPath, options.csvPath, options.htmlPath, options.dates,
+                                        ExportTime()};
   baudstat::HostPlatform host(options.nodeText, !exports.ToStandardOutput());
   baudstat::Baudstat program(host.platform());
   program.scanSettings.jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : baudstat::AvailableCores();

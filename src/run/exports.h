@@ -1,6 +1,7 @@
 #pragma once
 // The audit as data, asked for by options: JSON, CSV and an HTML page, each
 // to a file or to standard output.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@ struct ExportRequest {
   std::optional<std::string> csvPath;
   std::optional<std::string> htmlPath;
   DateRange range;
+  int64_t generatedAt = 0;  // seconds since 1970 UTC: the exports' "generated"
 
   bool AnyExport() const { return jsonPath || csvPath || htmlPath; }
   // Whether an export goes to standard output.

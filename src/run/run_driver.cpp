@@ -5,6 +5,7 @@
 
 #include "console/diagnostic.h"
 #include "core/audit/audit_builder.h"
+#include "core/iso_time.h"
 #include "console/screen_layout.h"
 #include "scan/activity_log_scan.h"
 #include "scan/parallel_scan.h"
@@ -73,7 +74,8 @@ void RunDriver(Baudstat& program) {
   WriteProtocolReport(console, program.platform.textFiles, record.reportName, heading, record.tallies);
   if (program.exports.AnyExport()) {
     const AuditReport report =
-        BuildAuditReport(AuditSource{record.config, record.choice.CombinedReport, range.last, record.tallies, *record.audit});
+        BuildAuditReport(AuditSource{record.config, record.choice.CombinedReport, range.last, record.tallies,
+                                     *record.audit, ExportStamp{BAUDSTAT_VERSION, IsoTimeText(program.exports.generatedAt)}});
     record.standardOutput = WriteExports(program.exports, report, program.platform.textFiles);
   }
   console.ProgramExit(exit_status::kDone);

@@ -73,10 +73,10 @@ function check(width, measured, expected, problems) {
   if (JSON.stringify(barNames) !== JSON.stringify(names)) fail(`share bars ${barNames} for protocols ${names}`);
   for (const bar of measured.shareBars) {
     const protocol = expected.protocols.find((candidate) => candidate.name === bar.protocol);
-    if (protocol && protocol.share_tenths !== bar.shareTenths) {
-      fail(`${bar.protocol}'s bar says ${bar.shareTenths} tenths, the audit ${protocol.share_tenths}`);
+    if (protocol && Math.round(protocol.share_percent * 10) !== bar.shareTenths) {
+      fail(`${bar.protocol}'s bar says ${bar.shareTenths} tenths, the audit ${Math.round(protocol.share_percent * 10)}`);
     }
-    const length = (bar.trackWidth * (protocol ? protocol.share_tenths : bar.shareTenths)) / 1000;
+    const length = (bar.trackWidth * (protocol ? Math.round(protocol.share_percent * 10) : bar.shareTenths)) / 1000;
     if (Math.abs(bar.width - length) > PIXEL_TOLERANCE) {
       fail(`${bar.protocol}'s bar is ${bar.width.toFixed(2)} px long, its share gives ${length.toFixed(2)} px`);
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -144,7 +146,9 @@ TEST(HtmlPageTest, TheFiguresOnThePageAreTheJsonExports) {
     std::vector<std::string> bars;
     for (const XmlElement* bar : WithClass(page.root, "share-bar")) bars.push_back(AttributeOf(*bar, "data-share-tenths"));
     std::vector<std::string> shares;
-    for (const auto& protocol : exported["protocols"]) shares.push_back(std::to_string(protocol["share_tenths"].get<int>()));
+    for (const auto& protocol : exported["protocols"]) {
+      shares.push_back(std::to_string(std::lround(protocol["share_percent"].get<double>() * 10)));
+    }
     EXPECT_EQ(bars, shares);
   }
 }
