@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "core/calendar_date.h"
+
 namespace baudstat {
 namespace {
 
@@ -23,6 +28,23 @@ TEST(IsoTime, ReadsSourceDateEpochAsDigitsAlone) {
   for (const char* refused : {"", "-5", "12a", " 12", "1.5", "9999999999999999"}) {
     EXPECT_EQ(ReadEpochSeconds(refused), std::nullopt) << refused;
   }
+}
+
+}  // namespace
+}  // namespace baudstat
+
+namespace baudstat {
+namespace {
+
+TEST(DaysSinceEpoch, CountAcrossLeapDaysAndCenturiesAndBack) {
+  const std::vector<std::pair<CalendarDate, int64_t>> cases = {
+      {{1970, 1, 1}, 0}, {{1996, 3, 1}, 9556}, {{1996, 2, 29}, 9555}, {{2000, 3, 1}, 11017},
+      {{1969, 12, 31}, -1}, {{2100, 3, 1}, 47541}, {{1980, 1, 1}, 3652}};
+  for (const auto& [date, days] : cases) {
+    EXPECT_EQ(DaysSinceEpoch(date), days) << IsoDateText(date);
+    EXPECT_EQ(DateOfDaysSinceEpoch(days), date) << days;
+  }
+  for (int64_t days = -800; days < 60000; days += 37) EXPECT_EQ(DaysSinceEpoch(DateOfDaysSinceEpoch(days)), days);
 }
 
 }  // namespace
