@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "core/report/report_lines.h"
@@ -61,10 +61,10 @@ std::vector<ProtocolFigures> OtherSpeedsOf(const AuditTallies& audit) {
   return protocols;
 }
 // Ties go by the grouping key: the upper-cased name.
-std::vector<NamedFigures> Ranked(const std::map<std::string, NamedTally>& tallies, bool callsBreakTies) {
+std::vector<NamedFigures> Ranked(const std::unordered_map<std::string, NamedTally>& tallies, bool callsBreakTies) {
   std::vector<std::pair<const std::string*, const NamedTally*>> order;
   for (const auto& [key, tally] : tallies) order.emplace_back(&key, &tally);
-  std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+  std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
     if (a.second->downloads != b.second->downloads) return a.second->downloads > b.second->downloads;
     if (callsBreakTies && a.second->calls != b.second->calls) return a.second->calls > b.second->calls;
     return *a.first < *b.first;

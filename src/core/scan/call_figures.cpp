@@ -5,8 +5,12 @@
 namespace baudstat {
 
 namespace {
-NamedTally& TallyOf(std::map<std::string, NamedTally>& tallies, std::string key, const std::string& shown) {
-  return tallies.try_emplace(std::move(key), NamedTally{shown, 0, 0, std::nullopt}).first->second;
+using NamedTallies = std::unordered_map<std::string, NamedTally>;
+
+NamedTally& TallyOf(NamedTallies& tallies, std::string key, const std::string& shown) {
+  const auto [entry, added] = tallies.try_emplace(std::move(key));
+  if (added) entry->second.shown = shown;
+  return entry->second;
 }
 
 void KeepLatest(std::optional<CalendarDate>& latest, const std::optional<CalendarDate>& date) {
@@ -15,7 +19,7 @@ void KeepLatest(std::optional<CalendarDate>& latest, const std::optional<Calenda
 
 // The tallies of `more` into `into`; a name first met in `into` keeps the
 // way it was shown there.
-void AddNamed(std::map<std::string, NamedTally>& into, const std::map<std::string, NamedTally>& more) {
+void AddNamed(NamedTallies& into, const NamedTallies& more) {
   for (const auto& [key, tally] : more) {
     NamedTally& held = TallyOf(into, key, tally.shown);
     held.calls += tally.calls;

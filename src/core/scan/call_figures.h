@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/calendar_date.h"
 
@@ -40,8 +41,9 @@ struct CallFigures {
   CallAndDownloadCount unknownDate;
   std::array<int64_t, kHoursPerDay> hours{};
   int64_t noHour = 0;
-  std::map<std::string, NamedTally> files;
-  std::map<std::string, NamedTally> callers;
+  // By grouping key, in no order: the exports sort them.
+  std::unordered_map<std::string, NamedTally> files;
+  std::unordered_map<std::string, NamedTally> callers;
   std::map<int32_t, SpeedCallCount> bySpeed;
 
   // Adds the figures of lines read after these.
