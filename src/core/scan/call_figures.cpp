@@ -49,12 +49,13 @@ void CallFigures::Add(const CallFigures& more) {
     bySpeed[bps].calls += count.calls;
     bySpeed[bps].withDownload += count.withDownload;
   }
+  for (const auto& [bps, count] : more.carriedWithDownload) carriedWithDownload[bps] += count;
 }
 
 void CountCallOpened(CallFigures& figures, CallFacts& facts, std::string_view connectLine,
                      std::string_view dateText, int32_t bps) {
   const std::string shown = CallerOf(connectLine);
-  facts = CallFacts{false, CallDateOf(dateText), GroupingKeyOf(shown), shown, bps, false};
+  facts = CallFacts{false, CallDateOf(dateText), GroupingKeyOf(shown), shown, bps, false, false, 0};
   ++figures.calls;
   ++DayOf(figures, facts.date).calls;
   ++TallyOf(figures.callers, facts.callerKey, facts.callerShown).calls;
@@ -74,8 +75,25 @@ void CountDownloadOfCall(CallFigures& figures, CallFacts& facts, std::string_vie
   ++fileTally.downloads;
   KeepLatest(fileTally.latest, facts.date);
   ++TallyOf(figures.callers, facts.callerKey, facts.callerShown).downloads;
-  if (!facts.downloaded) ++figures.bySpeed[facts.bps].withDownload;
+  if (!facts.downloaded) {
+    ++figures.bySpeed[facts.bps].withDownload;
+    if (facts.carried) ++figures.carriedWithDownload[facts.bps];
+  }
   facts.downloaded = true;
+}
+
+void CarryCallIntoNextLog(CallFacts& facts, size_t origin) {
+  if (facts.carried) return;
+  facts.carried = true;
+  facts.origin = origin;
+}
+
+void MoveCarriedCalls(CallFigures& from, CallFigures& to) {
+  for (const auto& [bps, count] : from.carriedWithDownload) {
+    from.bySpeed[bps].withDownload -= count;
+    to.bySpeed[bps].withDownload += count;
+  }
+  from.carriedWithDownload.clear();
 }
 
 }  // namespace baudstat

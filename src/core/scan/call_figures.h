@@ -45,6 +45,9 @@ struct CallFigures {
   std::unordered_map<std::string, NamedTally> files;
   std::unordered_map<std::string, NamedTally> callers;
   std::map<int32_t, SpeedCallCount> bySpeed;
+  // Of bySpeed's calls with a download, those whose first download is here
+  // while their connect line is in an earlier log: they belong to that log.
+  std::map<int32_t, int64_t> carriedWithDownload;
 
   // Adds the figures of lines read after these.
   void Add(const CallFigures& more);
@@ -59,6 +62,8 @@ struct CallFacts {
   std::string callerShown;
   int32_t bps = 0;
   bool downloaded = false;
+  bool carried = false;  // its connect line is in an earlier log
+  size_t origin = 0;     // which of the logs read, when carried
 };
 
 // A connect line opened a call at `bps` (known or another speed).
@@ -71,5 +76,12 @@ void StartLeftOutCall(CallFacts& facts);
 void EndLeftOutCall(CallFacts& facts);
 // A download line of the open call was counted.
 void CountDownloadOfCall(CallFigures& figures, CallFacts& facts, std::string_view downloadLine);
+
+// A log begins while a call is open: its connect line is in the log read as
+// `origin` (or earlier, when it was carried already).
+void CarryCallIntoNextLog(CallFacts& facts, size_t origin);
+// The calls with a download that `from` holds for an earlier log, moved to
+// that log's figures.
+void MoveCarriedCalls(CallFigures& from, CallFigures& to);
 
 }  // namespace baudstat
