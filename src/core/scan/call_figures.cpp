@@ -7,10 +7,11 @@ namespace baudstat {
 namespace {
 using NamedTallies = std::unordered_map<std::string, NamedTally>;
 
-NamedTally& TallyOf(NamedTallies& tallies, std::string key, const std::string& shown) {
-  const auto [entry, added] = tallies.try_emplace(std::move(key));
-  if (added) entry->second.shown = shown;
-  return entry->second;
+// Looked up before anything is copied: most lookups find their tally.
+NamedTally& TallyOf(NamedTallies& tallies, const std::string& key, const std::string& shown) {
+  const auto found = tallies.find(key);
+  if (found != tallies.end()) return found->second;
+  return tallies.emplace(key, NamedTally{shown, 0, 0, std::nullopt}).first->second;
 }
 
 void KeepLatest(std::optional<CalendarDate>& latest, const std::optional<CalendarDate>& date) {
