@@ -63,7 +63,7 @@ thead th { border-bottom: 2px solid var(--ink); vertical-align: bottom; }
 tbody + tbody { border-top: 2px solid var(--rule); }
 tfoot th, tfoot td { font-weight: 600; }
 .number { text-align: right; }
-td.number, tbody th.number { white-space: nowrap; }
+td.number, tbody th.number, td.date { white-space: nowrap; }
 th.name { font-weight: normal; overflow-wrap: anywhere; }
 .bar-cell { width: 35%; min-width: 3rem; }
 svg.row-bar { display: block; width: 100%; height: 0.8rem; }

@@ -32,7 +32,7 @@ std::string TopFilesTable(const ActivityFigures& activity) {
   const int64_t most = MostDownloads(activity.files);
   for (size_t index = 0; index < Shown(activity.files); ++index) {
     const NamedFigures& file = activity.files[index];
-    table += NameRow(file, index + 1) + NumberCell(file.downloads) + BarCell(file.downloads, most) + "<td>" +
+    table += NameRow(file, index + 1) + NumberCell(file.downloads) + BarCell(file.downloads, most) + "<td class=\"date\">" +
              (file.latest ? IsoDateText(*file.latest) : std::string("unknown")) + "</td></tr>\n";
   }
   return table + "</tbody>\n</table>\n" + MoreNote(activity.files.size(), "files");
