@@ -77,4 +77,28 @@ bool AdmitsLogDate(const DateRange& range, std::string_view dateText) {
   return date && range.Contains(*date);
 }
 
+// By eras of 400 years, each of 146,097 days, counted from 0000-03-01 so
+// that a leap day ends its year.
+int64_t DaysSinceEpoch(const CalendarDate& date) {
+  const int64_t year = date.year - (date.month <= 2 ? 1 : 0);
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t monthIndex = date.month > 2 ? date.month - 3 : date.month + 9;
+  const int64_t dayOfYear = (153 * monthIndex + 2) / 5 + date.day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+CalendarDate DateOfDaysSinceEpoch(int64_t days) {
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const int64_t dayOfEra = days - era * 146097;
+  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+  const auto day = static_cast<int32_t>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+  const auto month = static_cast<int32_t>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+  return CalendarDate{static_cast<int32_t>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0)), month, day};
+}
+
 }  // namespace baudstat

@@ -26,6 +26,10 @@ std::optional<CalendarDate> ReadOptionDate(std::string_view text);
 // YYYY-MM-DD.
 std::string IsoDateText(const CalendarDate& date);
 
+// Days since 1970-01-01 in the proleptic Gregorian calendar, and back.
+int64_t DaysSinceEpoch(const CalendarDate& date);
+CalendarDate DateOfDaysSinceEpoch(int64_t days);
+
 // Both ends inclusive; an end not given does not bound the range.
 struct DateRange {
   std::optional<CalendarDate> since;

@@ -2,11 +2,15 @@
 // returns its status.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "core/iso_time.h"
 #include "core/options/command_options.h"
 #include "core/options/node_choice.h"
 #include "host/available_cores.h"
@@ -18,6 +22,16 @@ namespace {
 constexpr int kOptionRefused = 2;
 
 constexpr int kFatalFailure = 3;
+
+// When the exports say they were made: SOURCE_DATE_EPOCH when it is set (and
+// reads as seconds), so that the same logs give the same files; now otherwise.
+int64_t ExportTime() {
+  const char* fixed = std::getenv("SOURCE_DATE_EPOCH");
+  if (fixed != nullptr) {
+    if (const auto seconds = baudstat::ReadEpochSeconds(fixed)) return *seconds;
+  }
+  return static_cast<int64_t>(std::time(nullptr));
+}
 
 int Refuse(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -35,7 +49,8 @@ std::optional<std::string> UnseenPrompt(const baudstat::RunRequest& request) {
   return std::string("baudstat: name a node or ALL when standard output holds ") + what;
 }
 
-int RunProgram(const baudstat::RunRequest& request) {
+int RunProgram(baudstat::RunRequest request) {
+  request.exportTime = ExportTime();
   if (request.boardDirectory) {
     if (const auto refusal = baudstat::EnterBoardDirectory(*request.boardDirectory)) return Refuse(*refusal);
   }

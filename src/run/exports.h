@@ -1,6 +1,7 @@
 #pragma once
 // The audit as data, asked for by options: JSON, CSV and an HTML page, each
 // to a file or to standard output.
+#include <cstdint>
 #include <optional>
 #include <string>
 

@@ -5,6 +5,7 @@
 
 #include "console/diagnostic.h"
 #include "core/audit/audit_builder.h"
+#include "core/iso_time.h"
 #include "console/screen_layout.h"
 #include "scan/activity_log_scan.h"
 #include "scan/parallel_scan.h"
@@ -108,7 +109,8 @@ void RunDriver(Baudstat& program) {
   record.standardOutput = WriteReport(program, range, directory);
   if (request.exports.AnyExport()) {
     const AuditReport report =
-        BuildAuditReport(AuditSource{record.config, record.choice.CombinedReport, range.last, record.tallies, *record.audit});
+        BuildAuditReport(AuditSource{record.config, record.choice.CombinedReport, range.last, record.tallies,
+                                     *record.audit, ExportStamp{BAUDSTAT_VERSION, IsoTimeText(request.exportTime)}});
     record.standardOutput += WriteExports(request.exports, report, program.platform.textFiles);
   }
   console.ProgramExit(exit_status::kDone);

@@ -50,7 +50,13 @@ uint64_t PieceLengthOf(uint64_t size, size_t pieceSize) {
 class NodeRecorder {
  public:
   NodeRecorder(const ScanTarget& target) : target_(target), before_(target.tallies), callBefore_(target.call) {
-    if (target_.audit != nullptr) otherBefore_ = target_.audit->other;
+    if (target_.audit == nullptr) return;
+    // A call open as the log begins was opened in the last log read.
+    ScanAudit& audit = *target_.audit;
+    if ((target_.call.CallOpen || audit.other.open) && !audit.nodes.empty()) {
+      CarryCallIntoNextLog(audit.other.facts, audit.nodes.size() - 1);
+    }
+    otherBefore_ = audit.other;
   }
 
   ScanRules Rules() {
@@ -69,6 +75,11 @@ class NodeRecorder {
   void Read(const LogToScan& log) {
     if (target_.audit == nullptr) return;
     target_.audit->total.Add(node_);
+    target_.audit->total.calls.carriedWithDownload.clear();
+    // A call carried in from an earlier log is a call of that log.
+    if (!node_.calls.carriedWithDownload.empty()) {
+      MoveCarriedCalls(node_.calls, target_.audit->nodes[otherBefore_.facts.origin].audit.calls);
+    }
     target_.audit->nodes.push_back(NodeScan{log.node, log.fileName, Difference(target_.tallies, before_), node_});
   }
 

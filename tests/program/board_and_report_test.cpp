@@ -156,7 +156,7 @@ TEST(CronRun, GivesTheReportOnStandardOutputAndTheJsonInItsFile) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(run.output, PlainReport("ALL", "BAUDSTAT.RPT"));
-  EXPECT_EQ(nlohmann::json::parse(place.Read("elsewhere/audit.json")).at("node"), "all");
+  EXPECT_EQ(nlohmann::json::parse(place.Read("elsewhere/audit.json")).at("scope"), "all");
   EXPECT_FALSE(place.Exists("board/BAUDSTAT.RPT")) << "the report went to standard output only";
 }
 

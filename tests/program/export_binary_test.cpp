@@ -12,12 +12,13 @@
 
 #include "program/run_binary.h"
 #include "support/case_name.h"
+#include "support/schema_check.h"
 
 namespace baudstat::testing {
 namespace {
 
 constexpr const char* kBottomLeftCorner = "\u255A";
-constexpr const char* kCsvHeader = "node,protocol,bps,downloads,cps_total,cps_average,kind\r\n";
+constexpr const char* kCsvHeader = "scope,node,protocol,bps,downloads,cps_total,cps_average,kind\r\n";
 
 struct BoardRun {
   BinaryRun run;
@@ -58,6 +59,7 @@ TEST_P(ExportToStandardOutput, HoldsOnlyTheExport) {
   if (c.json) {
     // A reader of the whole text as one document, as jq reads it.
     EXPECT_TRUE(nlohmann::json::accept(piped.run.output)) << piped.run.output;
+    KeepForSchemaCheck(piped.run.output);
   } else {
     EXPECT_TRUE(piped.run.output.starts_with(kCsvHeader)) << piped.run.output;
   }
@@ -94,7 +96,7 @@ TEST(ExportToAFile, TheCsvHoldsARowPerProtocolAndSpeedOfTheNode) {
     const size_t end = run.exported.find("\r\n", start);
     ASSERT_NE(end, std::string::npos);
     const std::string row = run.exported.substr(start, end - start);
-    EXPECT_TRUE(row.starts_with("7,")) << row;
+    EXPECT_TRUE(row.starts_with("node,7,")) << row;
     const bool counted = row.ends_with(",counted");
     EXPECT_TRUE(counted || row.ends_with(",other_speed")) << row;
     countedRows += counted ? 1 : 0;

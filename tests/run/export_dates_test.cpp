@@ -1,6 +1,6 @@
 // The date range through a whole run: the command line read as main reads
 // it, the calls it lets in, the dates the report's "Date range:" line shows,
-// and the downloads of the calls it keeps out counted as outside a call.
+// and the downloads of the calls it keeps out counted as outside the range.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -67,7 +67,7 @@ struct DateCase {
   int64_t counted;
   std::string firstDate;
   std::string lastDate;
-  int64_t outsideCall;
+  int64_t outsideRange;  // every download line here is in a call
 };
 
 void PrintTo(const DateCase& c, std::ostream* out) { *out << c.name; }
@@ -85,10 +85,11 @@ TEST_P(DateRanges, CountTheCallsInsideAndShowTheirDates) {
   ASSERT_FALSE(run.json.empty());
   const nlohmann::json json = nlohmann::json::parse(run.json);
   EXPECT_EQ(json["counted"], c.counted);
-  EXPECT_EQ(json["first_date"], c.firstDate);
-  EXPECT_EQ(json["last_date"], c.lastDate);
-  EXPECT_EQ(json["not_counted"]["outside_call"], c.outsideCall);
-  EXPECT_EQ(json["download_lines"], c.counted + c.outsideCall);
+  EXPECT_EQ(json["first_date_text"], c.firstDate);
+  EXPECT_EQ(json["last_date_text"], c.lastDate);
+  EXPECT_EQ(json["not_counted"]["outside_range"], c.outsideRange);
+  EXPECT_EQ(json["not_counted"]["outside_call"], 0);
+  EXPECT_EQ(json["download_lines"], c.counted + c.outsideRange);
 
   // The range alone, without an export, gives the same report and screen.
   const ExportRun rangeOnly = RunExportBoard(board, WithExports({}, options.run.dates));

@@ -35,11 +35,11 @@ TEST_P(NamesThroughARun, LandWholeInTheCsvAndTheJson) {
   const ExportRun run = RunExportBoard(board, JsonAndCsvFiles());
   ASSERT_EQ(run.status, 0);
 
-  EXPECT_EQ(run.csv, "node,protocol,bps,downloads,cps_total,cps_average,kind\r\n"
-                     "all," + c.csvField + ",14400,1,1650,1650,counted\r\n"
-                     "all," + c.csvField + ",57600,1,5000,5000,other_speed\r\n"
-                     "3," + c.csvField + ",14400,1,1650,1650,counted\r\n"
-                     "3," + c.csvField + ",57600,1,5000,5000,other_speed\r\n");
+  EXPECT_EQ(run.csv, "scope,node,protocol,bps,downloads,cps_total,cps_average,kind\r\n"
+                     "all,all," + c.csvField + ",14400,1,1650,1650,counted\r\n"
+                     "all,all," + c.csvField + ",57600,1,5000,5000,other_speed\r\n"
+                     "node,3," + c.csvField + ",14400,1,1650,1650,counted\r\n"
+                     "node,3," + c.csvField + ",57600,1,5000,5000,other_speed\r\n");
 
   // The parser refuses bytes that are not UTF-8.
   const nlohmann::json json = nlohmann::json::parse(run.json);

@@ -51,16 +51,17 @@ ExportBoard OtherSpeedsBoard(const std::string& commandLine) {
 // Zmodem 3 at 57600 (19,640 CPS in all), 1 at 115200; Telnet-Z 1 at 57600,
 // 1 at 115200; Zmodem has 4 of the 6 downloads.
 const nlohmann::json kNodeFourOtherSpeeds = nlohmann::json::parse(R"([
-  {"name": "Zmodem", "share_tenths": 667, "speeds": [
+  {"name": "Zmodem", "share_percent": 66.7, "speeds": [
     {"bps": 57600, "downloads": 3, "cps_total": 19640, "cps_average": 6546},
     {"bps": 115200, "downloads": 1, "cps_total": 11500, "cps_average": 11500}]},
-  {"name": "Telnet-Z", "share_tenths": 333, "speeds": [
+  {"name": "Telnet-Z", "share_percent": 33.3, "speeds": [
     {"bps": 57600, "downloads": 1, "cps_total": 3000, "cps_average": 3000},
     {"bps": 115200, "downloads": 1, "cps_total": 17280, "cps_average": 17280}]}
 ])");
 
 const nlohmann::json kNodeFourNotCounted = nlohmann::json::parse(R"({
-  "cps_above_ceiling": 2, "no_cps_value": 1, "no_protocol": 0, "protocol_table_full": 0, "outside_call": 1
+  "cps_above_ceiling": 2, "no_cps_value": 1, "no_protocol": 0, "protocol_table_full": 0, "outside_call": 1,
+  "outside_range": 0
 })");
 
 void ExpectNoTraceInTheReport(const ExportRun& run, const ExportBoard& board) {
@@ -80,15 +81,15 @@ TEST(OtherSpeeds, OfOneNodeAreExportedApartFromTheFixedReport) {
   EXPECT_EQ(json["not_counted"], kNodeFourNotCounted);
   EXPECT_EQ(json["counted"], 3);
   EXPECT_EQ(json["download_lines"], 13);
-  EXPECT_EQ(json["protocols"], nlohmann::json::parse(R"([{"name": "Zmodem", "share_tenths": 1000, "speeds": [
+  EXPECT_EQ(json["protocols"], nlohmann::json::parse(R"([{"name": "Zmodem", "share_percent": 100.0, "speeds": [
     {"bps": 14400, "downloads": 3, "cps_total": 4950, "cps_average": 1650}]}])"));
   EXPECT_EQ(run.csv,
-            "node,protocol,bps,downloads,cps_total,cps_average,kind\r\n"
-            "4,Zmodem,14400,3,4950,1650,counted\r\n"
-            "4,Zmodem,57600,3,19640,6546,other_speed\r\n"
-            "4,Zmodem,115200,1,11500,11500,other_speed\r\n"
-            "4,Telnet-Z,57600,1,3000,3000,other_speed\r\n"
-            "4,Telnet-Z,115200,1,17280,17280,other_speed\r\n");
+            "scope,node,protocol,bps,downloads,cps_total,cps_average,kind\r\n"
+            "node,4,Zmodem,14400,3,4950,1650,counted\r\n"
+            "node,4,Zmodem,57600,3,19640,6546,other_speed\r\n"
+            "node,4,Zmodem,115200,1,11500,11500,other_speed\r\n"
+            "node,4,Telnet-Z,57600,1,3000,3000,other_speed\r\n"
+            "node,4,Telnet-Z,115200,1,17280,17280,other_speed\r\n");
 }
 
 TEST(OtherSpeeds, OfAllNodesAreExportedInTotalAndPerNode) {
@@ -109,9 +110,9 @@ TEST(OtherSpeeds, OfAllNodesAreExportedInTotalAndPerNode) {
   EXPECT_EQ(fourth["other_speeds"], kNodeFourOtherSpeeds);
   EXPECT_EQ(fourth["not_counted"], kNodeFourNotCounted);
   EXPECT_EQ(fourth["counted"], 3);
-  EXPECT_NE(run.csv.find("\r\nall,Telnet-Z,115200,1,17280,17280,other_speed\r\n"), std::string::npos) << run.csv;
-  EXPECT_NE(run.csv.find("\r\n4,Telnet-Z,115200,1,17280,17280,other_speed\r\n"), std::string::npos) << run.csv;
-  EXPECT_EQ(run.csv.find("\r\n1,Zmodem"), std::string::npos) << "node 1 had no call at another speed";
+  EXPECT_NE(run.csv.find("\r\nall,all,Telnet-Z,115200,1,17280,17280,other_speed\r\n"), std::string::npos) << run.csv;
+  EXPECT_NE(run.csv.find("\r\nnode,4,Telnet-Z,115200,1,17280,17280,other_speed\r\n"), std::string::npos) << run.csv;
+  EXPECT_EQ(run.csv.find("\r\nnode,1,Zmodem"), std::string::npos) << "node 1 had no call at another speed";
 }
 
 }  // namespace

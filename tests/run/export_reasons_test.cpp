@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -42,7 +45,7 @@ void ExpectLinesAccountedFor(const nlohmann::json& figures, int64_t downloadLine
                 NotCounted(figures["not_counted"]),
             downloadLines)
       << where;
-  EXPECT_EQ(figures["not_counted"].size(), 5u) << where;
+  EXPECT_EQ(figures["not_counted"].size(), kNotCountedReasons) << where;
 }
 
 void ExpectNodesAddUp(const nlohmann::json& json, const std::map<std::string, int64_t>& linesPerLog) {
@@ -68,6 +71,39 @@ void ExpectNodesAddUp(const nlohmann::json& json, const std::map<std::string, in
   EXPECT_EQ(OtherSpeedDownloads(json["other_speeds"]), otherSpeeds);
   EXPECT_EQ(json["download_lines"], lines);
   for (const auto& [reason, count] : json["not_counted"].items()) EXPECT_EQ(count, reasons[reason]) << reason;
+}
+
+// The call figures of the nodes add up to the run's: each count by key.
+void ExpectCallFiguresAddUp(const nlohmann::json& json) {
+  std::map<std::string, int64_t> sums;
+  const auto add = [&](const nlohmann::json& figures, int64_t sign) {
+    const auto put = [&](const std::string& key, const nlohmann::json& value) { sums[key] += sign * value.get<int64_t>(); };
+    put("calls", figures["calls"]);
+    put("without_hour", figures["downloads_without_hour"]);
+    put("undated calls", figures["undated"]["calls"]);
+    put("undated downloads", figures["undated"]["downloads"]);
+    for (size_t hour = 0; hour < 24; ++hour) put("hour " + std::to_string(hour), figures["hours"][hour]);
+    for (const auto& speed : figures["calls_by_speed"]) {
+      put("calls at " + speed["bps"].dump(), speed["calls"]);
+      put("calls with downloads at " + speed["bps"].dump(), speed["calls_with_downloads"]);
+    }
+    for (const auto& day : figures["days"]) {
+      put("calls on " + day["date"].get<std::string>(), day["calls"]);
+      put("downloads on " + day["date"].get<std::string>(), day["downloads"]);
+    }
+    for (const auto& file : figures["files"]) put("file " + file["name"].get<std::string>(), file["downloads"]);
+    for (const auto& caller : figures["callers"]) {
+      put("calls of " + caller["name"].get<std::string>(), caller["calls"]);
+      put("downloads of " + caller["name"].get<std::string>(), caller["downloads"]);
+    }
+  };
+  add(json, 1);
+  for (const auto& node : json["nodes"]) add(node, -1);
+  for (const auto& [key, difference] : sums) EXPECT_EQ(difference, 0) << key;
+  // Every download counted, at a known speed or another, is in each figure.
+  int64_t hours = json["downloads_without_hour"].get<int64_t>();
+  for (const auto& count : json["hours"]) hours += count.get<int64_t>();
+  EXPECT_EQ(hours, json["counted"].get<int64_t>() + OtherSpeedDownloads(json["other_speeds"]));
 }
 
 struct ReasonCase {
@@ -127,10 +163,53 @@ TEST_P(ReasonsAddUp, ToTheDownloadLinesInSequenceAndInPieces) {
     const nlohmann::json json = nlohmann::json::parse(sequential.json);
     ExpectLinesAccountedFor(json, allLines, "all nodes");
     ExpectNodesAddUp(json, linesPerLog);
+    ExpectCallFiguresAddUp(json);
     if (HasFailure()) return;
     ++accounted;
   }
   EXPECT_GE(accounted, c.boards / 4);
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The demo board, whose callers, files and hours vary: the call figures are
+// the same on one thread and in pieces on many, add up over the nodes, and
+// a range keeps only the days inside it.
+TEST(CallFiguresOfTheDemoBoard, AreTheSameOnEveryThreadCountAndAddUp) {
+  ExportBoard board;
+  for (const auto& entry : std::filesystem::directory_iterator(BAUDSTAT_SOURCE_DIR "/examples/demo-bbs")) {
+    board.logs.emplace_back(entry.path().filename().string(), FileBytes(entry.path()));
+  }
+  for (const std::vector<std::string>& range : {std::vector<std::string>{},
+                                                std::vector<std::string>{"--since", "1996-03-10", "--until", "03/20/96"}}) {
+    std::vector<std::string> arguments = range;
+    arguments.push_back("ALL");
+    const RunRequest request = JsonAndCsvFiles(OptionsOf(arguments).run.dates);
+    const ExportRun sequential = RunExportBoard(board, request);
+    ASSERT_EQ(sequential.status, 0);
+    for (const ScanSettings& settings : {ScanSettings{2, 4096}, ScanSettings{7, 1000}, ScanSettings{15, 333}}) {
+      EXPECT_EQ(RunExportBoard(board, request, settings).json, sequential.json) << settings.jobs << " threads";
+    }
+    const nlohmann::json json = nlohmann::json::parse(sequential.json);
+    ExpectCallFiguresAddUp(json);
+    int64_t dayCalls = json["undated"]["calls"].get<int64_t>();
+    for (const auto& day : json["days"]) dayCalls += day["calls"].get<int64_t>();
+    EXPECT_EQ(dayCalls, json["calls"]);
+    if (range.empty()) {
+      EXPECT_EQ(json["calls"], 391);
+      EXPECT_EQ(json["not_counted"]["outside_range"], 0);
+      continue;
+    }
+    EXPECT_GT(json["not_counted"]["outside_range"].get<int64_t>(), 0);
+    EXPECT_LT(json["calls"].get<int64_t>(), 391);
+    for (const auto& day : json["days"]) {
+      const std::string date = day["date"];
+      EXPECT_TRUE(date >= "1996-03-10" && date <= "1996-03-20") << date;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

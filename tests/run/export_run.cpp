@@ -10,6 +10,7 @@
 #include "console/screen_layout.h"
 #include "core/cp437.h"
 #include "doubles/memory_platform.h"
+#include "support/schema_check.h"
 
 namespace baudstat::testing {
 
@@ -169,6 +170,8 @@ ExportRun RunExportBoard(const ExportBoard& board, const RunRequest& request, co
   run.json = Contents(mp, kJsonPath);
   run.csv = Contents(mp, kCsvPath);
   run.standardOutput = program.record.standardOutput;
+  if (!run.json.empty()) KeepForSchemaCheck(run.json);
+  if (nlohmann::json::accept(run.standardOutput)) KeepForSchemaCheck(run.standardOutput);
   // The final screen has moved up one row from where the run wrote it.
   run.liveCount = Trimmed(mp.screen.TextAt(layout::kCountRow - 1, layout::kCountColumn, 12));
   for (const auto& tone : mp.speaker.tones) run.tones.push_back(tone.frequency);
@@ -203,8 +206,8 @@ void ExpectJsonAgreesWithReport(const ExportRun& run, int32_t logsRead) {
   const nlohmann::json json = nlohmann::json::parse(run.json);
   const ReadReport report = ReadFixedReport(run.report);
 
-  EXPECT_EQ(Cp437ToUtf8(report.dateLine), kDateLineStart + json["first_date"].get<std::string>() + " to " +
-                                              json["last_date"].get<std::string>());
+  EXPECT_EQ(Cp437ToUtf8(report.dateLine), kDateLineStart + json["first_date_text"].get<std::string>() + " to " +
+                                              json["last_date_text"].get<std::string>());
   EXPECT_EQ(json["logs_read"], logsRead);
   EXPECT_EQ(std::to_string(json["counted"].get<int64_t>()), run.liveCount);
 
@@ -229,7 +232,7 @@ void ExpectJsonAgreesWithReport(const ExportRun& run, int32_t logsRead) {
       downloads += speed["downloads"].get<int64_t>();
     }
     EXPECT_EQ(PaddedName(name, kShareNameWidth), report.shares[slot].name);
-    EXPECT_EQ(protocol["share_tenths"], report.shares[slot].tenths) << name;
+    EXPECT_DOUBLE_EQ(protocol["share_percent"].get<double>(), static_cast<double>(report.shares[slot].tenths) / 10.0) << name;
   }
   EXPECT_EQ(json["counted"], downloads) << "counted is the sum of the report's counts";
 }

@@ -9,6 +9,8 @@ namespace baudstat::testing {
 // 14400, 12 at 28800 and 1 at 33600; Xmodem-1K 3 at 2400.
 inline AuditReport WorkedExampleAudit() {
   AuditReport report;
+  report.generatorVersion = "1.20";
+  report.generated = "1996-03-27T08:00:00Z";
   report.bbsName = "EXAMPLE BBS";
   report.wildcatVersion = 4;
   report.node = 3;
@@ -28,6 +30,8 @@ inline AuditReport WorkedExampleAudit() {
 // V.90 call at 57600.
 inline AuditReport CombinedAudit() {
   AuditReport report;
+  report.generatorVersion = "1.20";
+  report.generated = "2000-01-03T00:00:00Z";
   report.bbsName = "EXAMPLE BBS";
   report.wildcatVersion = 3;
   report.combined = true;

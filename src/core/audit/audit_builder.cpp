@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 #include "core/report/report_lines.h"
 #include "core/report/report_numbers.h"
@@ -58,6 +60,37 @@ std::vector<ProtocolFigures> OtherSpeedsOf(const AuditTallies& audit) {
   }
   return protocols;
 }
+// Ties go by the grouping key: the upper-cased name.
+std::vector<NamedFigures> Ranked(const std::unordered_map<std::string, NamedTally>& tallies, bool callsBreakTies) {
+  std::vector<std::pair<const std::string*, const NamedTally*>> order;
+  for (const auto& [key, tally] : tallies) order.emplace_back(&key, &tally);
+  std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+    if (a.second->downloads != b.second->downloads) return a.second->downloads > b.second->downloads;
+    if (callsBreakTies && a.second->calls != b.second->calls) return a.second->calls > b.second->calls;
+    return *a.first < *b.first;
+  });
+  std::vector<NamedFigures> ranked;
+  for (const auto& [key, tally] : order) {
+    ranked.push_back(NamedFigures{tally->shown, tally->calls, tally->downloads, tally->latest});
+  }
+  return ranked;
+}
+
+ActivityFigures ActivityOf(const CallFigures& calls) {
+  ActivityFigures activity;
+  activity.calls = calls.calls;
+  for (const auto& [bps, count] : calls.bySpeed) {
+    activity.callsBySpeed.push_back(SpeedCallFigures{bps, count.calls, count.withDownload});
+  }
+  for (const auto& [date, count] : calls.days) activity.days.push_back(DayFigures{date, count.calls, count.downloads});
+  activity.undatedCalls = calls.unknownDate.calls;
+  activity.undatedDownloads = calls.unknownDate.downloads;
+  activity.hours = calls.hours;
+  activity.downloadsWithoutHour = calls.noHour;
+  activity.files = Ranked(calls.files, false);
+  activity.callers = Ranked(calls.callers, true);
+  return activity;
+}
 }  // namespace
 
 AuditFigures AuditFiguresOf(const TransferTallies& tallies, const AuditTallies& audit, bool everyUsedSlot) {
@@ -68,11 +101,15 @@ AuditFigures AuditFiguresOf(const TransferTallies& tallies, const AuditTallies& 
   figures.counted = tallies.DownloadsShown;
   figures.otherSpeedDownloads = audit.OtherSpeedDownloads();
   figures.notCounted = audit.notCounted;
+  figures.activity = ActivityOf(audit.calls);
   return figures;
 }
 
 AuditReport BuildAuditReport(const AuditSource& source) {
   AuditReport report;
+  report.generatorVersion = source.stamp.version;
+  report.generated = source.stamp.generated;
+  report.range = source.scan.range;
   report.bbsName = source.config.BbsName;
   report.wildcatVersion = source.config.WildcatVersion;
   report.combined = source.combined;

@@ -10,12 +10,19 @@
 
 namespace baudstat {
 
+// Which program made the exports, and when (an ISO time).
+struct ExportStamp {
+  std::string version;
+  std::string generated;
+};
+
 struct AuditSource {
   const WildcatConfig& config;
   bool combined = false;
   int32_t node = 0;
   const TransferTallies& tallies;
   const ScanAudit& scan;
+  ExportStamp stamp;
 };
 
 AuditFigures AuditFiguresOf(const TransferTallies& tallies, const AuditTallies& audit, bool everyUsedSlot);

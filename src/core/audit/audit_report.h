@@ -5,9 +5,11 @@
 // them, turned into UTF-8 only by the writers.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/calendar_date.h"
 #include "core/scan/not_counted.h"
 
 namespace baudstat {
@@ -25,6 +27,40 @@ struct ProtocolFigures {
   std::vector<SpeedFigures> speeds;   // ascending bps, only speeds with downloads
 };
 
+struct DayFigures {
+  CalendarDate date;
+  int64_t calls = 0;
+  int64_t downloads = 0;
+};
+
+// A file or a caller, as first met.
+struct NamedFigures {
+  std::string name;
+  int64_t calls = 0;  // callers only
+  int64_t downloads = 0;
+  std::optional<CalendarDate> latest;  // files only: the latest date of its downloads
+};
+
+struct SpeedCallFigures {
+  int32_t bps = 0;
+  int64_t calls = 0;
+  int64_t withDownload = 0;
+};
+
+// The calls: when, who, what and at which hour; downloads here are those
+// counted at the known speeds and at the others.
+struct ActivityFigures {
+  int64_t calls = 0;
+  std::vector<SpeedCallFigures> callsBySpeed;  // ascending bps
+  std::vector<DayFigures> days;                // in date order
+  int64_t undatedCalls = 0;
+  int64_t undatedDownloads = 0;
+  std::array<int64_t, 24> hours{};
+  int64_t downloadsWithoutHour = 0;
+  std::vector<NamedFigures> files;    // most downloads first, then by name
+  std::vector<NamedFigures> callers;  // most downloads, then calls, then name
+};
+
 struct AuditFigures {
   std::vector<ProtocolFigures> protocols;    // in slot order: the fixed report's figures
   std::vector<ProtocolFigures> otherSpeeds;  // calls at speeds outside the table
@@ -32,6 +68,7 @@ struct AuditFigures {
   int64_t counted = 0;                       // DownloadsShown for the whole run
   int64_t otherSpeedDownloads = 0;
   std::array<int64_t, kNotCountedReasons> notCounted{};
+  ActivityFigures activity;
 };
 
 struct NodeAudit {
@@ -41,6 +78,9 @@ struct NodeAudit {
 };
 
 struct AuditReport {
+  std::string generatorVersion;
+  std::string generated;  // when the exports were made, an ISO time
+  DateRange range;        // as asked for
   std::string bbsName;
   int32_t wildcatVersion = 0;
   bool combined = false;  // an "all" run

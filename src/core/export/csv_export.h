@@ -7,8 +7,10 @@
 
 namespace baudstat {
 
-// The header, the rows of the run ("all" in the node column for a combined
-// run), then for a combined run the rows of each node read.
+// The header, the rows of the run (scope "all" and node "all" for a
+// combined run, scope "node" for a single node's), then for a combined run
+// the rows of each node read, scope "node": one filter on the scope gives
+// the totals without counting a download twice.
 std::string CsvExport(const AuditReport& report);
 
 }  // namespace baudstat

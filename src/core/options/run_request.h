@@ -47,6 +47,8 @@ struct RunRequest {
   // The directory the run takes as its current one; none: where it started.
   std::optional<std::string> boardDirectory;
   int32_t jobs = 0;  // 0: the default
+  // Seconds since 1970 UTC: when the exports say they were made.
+  int64_t exportTime = 0;
 
   // The scan counts the audit beside the fixed tallies.
   bool AuditWanted() const { return exports.AnyExport() || dates.IsSet(); }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/scan/call_figures.h"
 #include "core/scan/log_markers.h"
 #include "core/scan/marker_search.h"
 #include "core/number_value.h"
@@ -47,19 +48,26 @@ bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) 
     // It opens no call, but a call at a known speed began all the same: one
     // at another speed before it is over.
     int32_t speed = 0;
-    if (NearestFits(NumberValue(speedText), speed) && SpeedIndexOf(speed) >= 0) state.other.open = false;
+    if (!NearestFits(NumberValue(speedText), speed)) return false;
+    const bool known = SpeedIndexOf(speed) >= 0;
+    if (known) state.other.open = false;
+    if (known || (speed > 0 && !state.other.open)) StartLeftOutCall(state.other.facts);
     return false;
   }
   KeepDates(state.tallies, date);
   const int32_t speed = Nearest(NumberValue(speedText));
   const int index = SpeedIndexOf(speed);
   if (index < 0) {
-    if (speed > 0 && !state.other.open) state.other = OtherCall{true, speed};
+    if (speed <= 0 || state.other.open) return false;
+    state.other.open = true;
+    state.other.bps = speed;
+    CountCallOpened(state.audit.calls, state.other.facts, line, date, speed);
     return false;
   }
   state.other.open = false;
   state.call.SpeedIndex = index;
   state.call.CallOpen = true;
+  CountCallOpened(state.audit.calls, state.other.facts, line, date, speed);
   return true;
 }
 
@@ -94,18 +102,24 @@ Download ReadKnownDownload(std::string_view line, AuditState& state) {
 
 // A download line in a call at a speed outside the table: its ceiling is
 // three twentieths of the speed.
-void ReadOtherDownload(std::string_view line, AuditState& state) {
+// True when it is counted.
+bool ReadOtherDownload(std::string_view line, AuditState& state) {
   const size_t via = line.find(kVia);
   const std::string_view name = via == npos ? std::string_view() : ProtocolNameAfter(line, via);
-  if (name.empty()) return state.audit.NotCounted(NotCountedReason::kNoProtocol);
+  const auto notCounted = [&](NotCountedReason reason) {
+    state.audit.NotCounted(reason);
+    return false;
+  };
+  if (name.empty()) return notCounted(NotCountedReason::kNoProtocol);
   const size_t cps = line.find(kCps);
-  if (cps == npos) return state.audit.NotCounted(NotCountedReason::kNoCpsValue);
+  if (cps == npos) return notCounted(NotCountedReason::kNoCpsValue);
   int32_t value = 0;
   if (!NearestFits(NumberValue(LinePiece(line, cps + kCps.size())), value) ||
       int64_t{value} * 20 > int64_t{state.other.bps} * 3) {
-    return state.audit.NotCounted(NotCountedReason::kAboveCeiling);
+    return notCounted(NotCountedReason::kAboveCeiling);
   }
   state.audit.CountOther(std::string(name), state.other.bps, value);
+  return true;
 }
 }  // namespace
 
@@ -114,15 +128,19 @@ void ReadAuditLine(std::string_view line, const DateRange& range, AuditState sta
   if (download) ++state.audit.downloadLines;
   const bool separator = line.starts_with(kSeparator);
   if (state.call.CallOpen || OpenCall(line, range, state)) {
-    if (download && ReadKnownDownload(line, state) == Download::kNoFreeSlot) return;
+    const Download read = download ? ReadKnownDownload(line, state) : Download::kNone;
+    if (read == Download::kCounted) CountDownloadOfCall(state.audit.calls, state.other.facts, line);
+    if (read == Download::kNoFreeSlot) return;
     if (separator) state.call.CallOpen = false;
     return;
   }
   if (!state.other.open) {
-    if (download) state.audit.NotCounted(NotCountedReason::kOutsideCall);
+    const bool leftOut = state.other.facts.leftOut;
+    if (download) state.audit.NotCounted(leftOut ? NotCountedReason::kOutsideRange : NotCountedReason::kOutsideCall);
+    if (separator) EndLeftOutCall(state.other.facts);
     return;
   }
-  if (download) ReadOtherDownload(line, state);
+  if (download && ReadOtherDownload(line, state)) CountDownloadOfCall(state.audit.calls, state.other.facts, line);
   if (separator) state.other.open = false;
 }
 

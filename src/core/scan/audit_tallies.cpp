@@ -17,6 +17,7 @@ void AuditTallies::Add(const AuditTallies& more) {
       into.cpsTotal += cell.cpsTotal;
     }
   }
+  calls.Add(more.calls);
 }
 
 void AuditTallies::CountOther(const std::string& name, int32_t bps, int32_t cps) {

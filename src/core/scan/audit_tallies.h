@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scan/call_figures.h"
 #include "core/scan/not_counted.h"
 #include "core/calendar_date.h"
 #include "core/transfer_tallies.h"
@@ -28,6 +29,7 @@ struct AuditTallies {
   int64_t downloadLines = 0;
   std::array<int64_t, kNotCountedReasons> notCounted{};
   std::vector<OtherSpeedProtocol> otherSpeeds;  // in the order the names first appear
+  CallFigures calls;
 
   void Add(const AuditTallies& more);
   // Counts one download of a call at a speed outside the table.
@@ -40,9 +42,12 @@ struct AuditTallies {
 // connect line whose speed reads as a positive whole number outside it; it
 // ends at the next separator line or when a call at a known speed begins
 // (with a date range, also one outside the range, which opens no call).
+// It carries the facts of whichever call is open, for the call figures:
+// they run on from log to log and piece to piece just as it does.
 struct OtherCall {
   bool open = false;
   int32_t bps = 0;
+  CallFacts facts;
 };
 
 // One node's part of the run, for the audit's figures per node.

@@ -12,10 +12,12 @@ enum class NotCountedReason {
   kNoCpsValue,     // no "(CPS = " on the line
   kNoProtocol,     // no " via ", or nothing after it
   kTableFull,      // a 22nd protocol: no free slot
-  kOutsideCall,    // no call open (with a date range: also the calls outside it)
+  kOutsideCall,    // no call open
+  kOutsideRange,   // in a call the date range left out
 };
-inline constexpr size_t kNotCountedReasons = 5;
+inline constexpr size_t kNotCountedReasons = 6;
 inline constexpr std::array<const char*, kNotCountedReasons> kNotCountedNames = {
-    "cps_above_ceiling", "no_cps_value", "no_protocol", "protocol_table_full", "outside_call"};
+    "cps_above_ceiling", "no_cps_value", "no_protocol", "protocol_table_full", "outside_call",
+    "outside_range"};
 
 }  // namespace baudstat

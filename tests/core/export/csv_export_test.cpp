@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/export_names.h"
 #include "support/case_name.h"
@@ -11,26 +13,51 @@
 namespace baudstat {
 namespace {
 
-constexpr const char* kHeader = "node,protocol,bps,downloads,cps_total,cps_average,kind\r\n";
+constexpr const char* kHeader = "scope,node,protocol,bps,downloads,cps_total,cps_average,kind\r\n";
 
 TEST(CsvExportTest, TheWorkedExampleGivesOneRowPerProtocolAndSpeed) {
   EXPECT_EQ(CsvExport(testing::WorkedExampleAudit()), std::string(kHeader) +
-                                                          "3,Zmodem,14400,5,8260,1652,counted\r\n"
-                                                          "3,Zmodem,28800,12,37230,3102,counted\r\n"
-                                                          "3,Zmodem,33600,1,3312,3312,counted\r\n"
-                                                          "3,Xmodem-1K,2400,3,641,213,counted\r\n");
+                                                          "node,3,Zmodem,14400,5,8260,1652,counted\r\n"
+                                                          "node,3,Zmodem,28800,12,37230,3102,counted\r\n"
+                                                          "node,3,Zmodem,33600,1,3312,3312,counted\r\n"
+                                                          "node,3,Xmodem-1K,2400,3,641,213,counted\r\n");
 }
 
 TEST(CsvExportTest, AnAllRunGivesItsRowsThenEachNodesRows) {
   EXPECT_EQ(CsvExport(testing::CombinedAudit()), std::string(kHeader) +
-                                                     "all,Zmodem,28800,2,5000,2500,counted\r\n"
-                                                     "all,Ymodem-G,14400,1,1600,1600,counted\r\n"
-                                                     "all,Zmodem,57600,2,11000,5500,other_speed\r\n"
-                                                     "all,Zmodem,115200,1,11500,11500,other_speed\r\n"
-                                                     "1,Zmodem,28800,2,5000,2500,counted\r\n"
-                                                     "4,Ymodem-G,14400,1,1600,1600,counted\r\n"
-                                                     "4,Zmodem,57600,2,11000,5500,other_speed\r\n"
-                                                     "4,Zmodem,115200,1,11500,11500,other_speed\r\n");
+                                                     "all,all,Zmodem,28800,2,5000,2500,counted\r\n"
+                                                     "all,all,Ymodem-G,14400,1,1600,1600,counted\r\n"
+                                                     "all,all,Zmodem,57600,2,11000,5500,other_speed\r\n"
+                                                     "all,all,Zmodem,115200,1,11500,11500,other_speed\r\n"
+                                                     "node,1,Zmodem,28800,2,5000,2500,counted\r\n"
+                                                     "node,4,Ymodem-G,14400,1,1600,1600,counted\r\n"
+                                                     "node,4,Zmodem,57600,2,11000,5500,other_speed\r\n"
+                                                     "node,4,Zmodem,115200,1,11500,11500,other_speed\r\n");
+}
+
+// One filter on the first column gives the run's rows alone: each download
+// is in them once.
+TEST(CsvExportTest, TheScopeColumnPicksTheTotalsWithoutCountingTwice) {
+  const std::string csv = CsvExport(testing::CombinedAudit());
+  int64_t all = 0;
+  int64_t nodes = 0;
+  for (size_t start = csv.find("\r\n") + 2; start < csv.size();) {
+    const size_t end = csv.find("\r\n", start);
+    const std::string row = csv.substr(start, end - start);
+    std::vector<std::string> fields;
+    for (size_t from = 0;;) {
+      const size_t comma = row.find(',', from);
+      fields.push_back(row.substr(from, comma - from));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+    ASSERT_EQ(fields.size(), 8u) << row;
+    (fields[0] == "all" ? all : nodes) += std::stoll(fields[4]);
+    EXPECT_TRUE(fields[0] == "all" || fields[0] == "node") << row;
+    start = end + 2;
+  }
+  EXPECT_EQ(all, 6);
+  EXPECT_EQ(nodes, all);
 }
 
 TEST(CsvExportTest, NothingCountedGivesTheHeaderAlone) {
@@ -45,10 +72,10 @@ TEST_P(CsvNamesTest, NamesAreUtf8AndQuotedWhenTheyHoldACommaOrAQuote) {
   AuditReport report = testing::WorkedExampleAudit();
   report.figures.protocols[1].name = GetParam().bytes;
   EXPECT_EQ(CsvExport(report), std::string(kHeader) +
-                                   "3,Zmodem,14400,5,8260,1652,counted\r\n"
-                                   "3,Zmodem,28800,12,37230,3102,counted\r\n"
-                                   "3,Zmodem,33600,1,3312,3312,counted\r\n"
-                                   "3," + GetParam().csvField + ",2400,3,641,213,counted\r\n");
+                                   "node,3,Zmodem,14400,5,8260,1652,counted\r\n"
+                                   "node,3,Zmodem,28800,12,37230,3102,counted\r\n"
+                                   "node,3,Zmodem,33600,1,3312,3312,counted\r\n"
+                                   "node,3," + GetParam().csvField + ",2400,3,641,213,counted\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CsvNamesTest, ::testing::ValuesIn(testing::HostileNames()), CaseName());

@@ -234,7 +234,8 @@ TEST(AuditRules, ACallAtAKnownSpeedOutsideTheRangeEndsACallAtAnotherSpeed) {
     ReadAuditLine(line, range, run.State());
   }
   EXPECT_EQ(run.audit.OtherSpeedDownloads(), 1);
-  EXPECT_EQ(run.audit.notCounted[static_cast<size_t>(NotCountedReason::kOutsideCall)], 1);
+  EXPECT_EQ(run.audit.notCounted[static_cast<size_t>(NotCountedReason::kOutsideRange)], 1);
+  EXPECT_EQ(run.audit.notCounted[static_cast<size_t>(NotCountedReason::kOutsideCall)], 0);
   EXPECT_FALSE(run.other.open);
   EXPECT_EQ(run.tallies.LastDate, "03/02/96");
 }

@@ -6,29 +6,15 @@
 #include <utility>
 
 #include "core/export/html/markup_text.h"
+#include "core/export/html/table_markup.h"
 
 namespace baudstat {
 
 namespace {
 // In the order of NotCountedReason.
 constexpr std::array<const char*, kNotCountedReasons> kReasonTexts = {
-    "CPS above the ceiling", "No CPS value", "No protocol named", "Protocol table full", "Not inside a call"};
-
-std::string HeaderCell(const char* text, bool number) {
-  return std::string("<th scope=\"col\"") + (number ? " class=\"number\"" : "") + ">" + text + "</th>";
-}
-
-std::string NumberCell(int64_t value) { return "<td class=\"number\">" + GroupedNumber(value) + "</td>"; }
-
-std::string Head(const std::vector<std::pair<const char*, bool>>& columns) {
-  std::string head = "<thead><tr>";
-  for (const auto& [text, number] : columns) head += HeaderCell(text, number);
-  return head + "</tr></thead>\n";
-}
-
-std::string TableStart(const std::string& id, const std::string& caption) {
-  return "<table id=\"" + id + "\">\n<caption>" + caption + "</caption>\n";
-}
+    "CPS above the ceiling", "No CPS value",      "No protocol named",
+    "Protocol table full",   "Not inside a call", "In a call the date range left out"};
 }  // namespace
 
 std::string FiguresTable(const std::string& id, const std::string& caption,

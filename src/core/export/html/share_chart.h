@@ -13,7 +13,7 @@ inline constexpr double kShareFullScale = 250.0;
 
 // <svg id="share-chart">: per protocol a <g class="share-row"> holding its
 // name, a rect.share-track of the full scale and a rect.share-bar with
-// data-share-tenths, and the percentage.
+// data-share-tenths, and the percentage; the largest share first.
 std::string ShareChart(const std::vector<ProtocolFigures>& protocols);
 
 }  // namespace baudstat

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "core/export/json_export.h"
 #include "core/export/html/markup_text.h"
 #include "core/export/html/share_chart.h"
+#include "core/export/html/page_reading.h"
 #include "core/export/html/xml_reader.h"
 #include "support/case_name.h"
 #include "support/example_audit.h"
@@ -54,45 +57,15 @@ AuditReport SampleReport() {
   second.figures.counted = 4;
   second.figures.notCounted = {0, 0, 200, 0, 34};
   report.nodes = {first, second};
+  ActivityFigures& activity = report.figures.activity;
+  activity.calls = 9;
+  activity.callsBySpeed = {{2400, 3, 2}, {14400, 1, 1}, {115200, 5, 1}};
+  activity.days = {{CalendarDate{1999, 12, 30}, 4, 10}, {CalendarDate{2000, 1, 2}, 5, 7}};
+  activity.hours[9] = 12;
+  activity.hours[23] = 5;
+  activity.files = {{"DOOM19S.ZIP", 0, 11, CalendarDate{2000, 1, 2}}, {"TELIX.ZIP", 0, 6, std::nullopt}};
+  activity.callers = {{"ED BROWN", 6, 12, std::nullopt}, {"SUE", 3, 5, std::nullopt}};
   return report;
-}
-
-XmlDocument Page(const AuditReport& report) {
-  XmlDocument document = ReadXml(HtmlPage(report));
-  EXPECT_TRUE(document.wellFormed) << document.error;
-  return document;
-}
-
-std::vector<const XmlElement*> WithClass(const XmlElement& root, const std::string& className) {
-  return FindAll(root, [&](const XmlElement& e) { return e.HasClass(className); });
-}
-
-std::vector<const XmlElement*> Named(const XmlElement& root, const std::string& name) {
-  return FindAll(root, [&](const XmlElement& e) { return e.name == name; });
-}
-
-const XmlElement* WithId(const XmlElement& root, const std::string& id) {
-  const auto found = FindAll(root, [&](const XmlElement& e) { return e.Attribute("id") && *e.Attribute("id") == id; });
-  return found.size() == 1 ? found[0] : nullptr;
-}
-
-std::string AttributeOf(const XmlElement& element, const std::string& name) {
-  const std::string* value = element.Attribute(name);
-  return value == nullptr ? "(none)" : *value;
-}
-
-// The cells' texts of a table's body rows, row by row.
-std::vector<std::vector<std::string>> BodyRows(const XmlElement& table) {
-  std::vector<std::vector<std::string>> rows;
-  for (const XmlElement& part : table.children) {
-    if (part.name != "tbody") continue;
-    for (const XmlElement& row : part.children) {
-      std::vector<std::string> cells;
-      for (const XmlElement& cell : row.children) cells.push_back(cell.text);
-      rows.push_back(cells);
-    }
-  }
-  return rows;
 }
 
 std::vector<std::vector<std::string>> ExpectedFigureRows(const std::vector<ProtocolFigures>& protocols) {
@@ -144,7 +117,9 @@ TEST(HtmlPageTest, TheFiguresOnThePageAreTheJsonExports) {
     std::vector<std::string> bars;
     for (const XmlElement* bar : WithClass(page.root, "share-bar")) bars.push_back(AttributeOf(*bar, "data-share-tenths"));
     std::vector<std::string> shares;
-    for (const auto& protocol : exported["protocols"]) shares.push_back(std::to_string(protocol["share_tenths"].get<int>()));
+    for (const auto& protocol : exported["protocols"]) {
+      shares.push_back(std::to_string(std::lround(protocol["share_percent"].get<double>() * 10)));
+    }
     EXPECT_EQ(bars, shares);
   }
 }
@@ -277,12 +252,7 @@ TEST(HtmlPageTest, SingleNodeHeadingNamesTheNode) {
   const XmlDocument page = Page(report);
   const auto subtitle = WithClass(page.root, "subtitle");
   ASSERT_EQ(subtitle.size(), 1u);
-  EXPECT_EQ(subtitle[0]->text, "Protocol analysis for node 7");
-  const auto facts = Named(page.root, "dd");
-  ASSERT_EQ(facts.size(), 3u);
-  EXPECT_EQ(facts[0]->text, "12/30/99 to 01/02/00");
-  EXPECT_EQ(facts[1]->text, "2");
-  EXPECT_EQ(facts[2]->text, "14 of 1,251 download lines");
+  EXPECT_EQ(subtitle[0]->text, "Download activity for node 7");
 }
 
 // Twenty-one protocols at all sixteen speeds: the fullest page there is.
@@ -353,6 +323,8 @@ TEST_P(HtmlPageHostileTest, NamesStayText) {
   report.figures.protocols[1].name = GetParam().protocolName;
   report.nodes[0].logName = GetParam().protocolName;
   report.firstDate = GetParam().protocolName;
+  report.figures.activity.files[0].name = GetParam().protocolName;
+  report.figures.activity.callers[1].name = GetParam().bbsName;
   const XmlDocument page = Page(report);
   ASSERT_TRUE(page.wellFormed);
   const std::string bbs = Cp437ToUtf8(GetParam().bbsName);
@@ -361,12 +333,16 @@ TEST_P(HtmlPageHostileTest, NamesStayText) {
                 return e.name == "script" || e.name == "b" || e.name == "img" || e.Attribute("onload") != nullptr;
               }).empty());
   EXPECT_EQ(Named(page.root, "h1")[0]->text, bbs);
-  EXPECT_EQ(Named(page.root, "title")[0]->text, bbs + ": protocol analysis for combined nodes");
+  EXPECT_EQ(Named(page.root, "title")[0]->text, bbs + ": download activity for combined nodes");
   const auto named = FindAll(page.root, [&](const XmlElement& e) { return AttributeOf(e, "data-protocol") == protocol; });
-  // Its share row, its series group, line and points, its table body.
-  EXPECT_EQ(named.size(), 1u + 2u + report.figures.protocols[1].speeds.size() + 1u);
+  // Its share row, its series group, line and points, its row of the
+  // protocol-by-speed table and its body of the list.
+  EXPECT_EQ(named.size(), 1u + 2u + report.figures.protocols[1].speeds.size() + 1u + 1u);
   EXPECT_EQ(WithClass(page.root, "share-name")[1]->text, protocol);
   EXPECT_EQ(BodyRows(*WithId(page.root, "nodes-table"))[0][1], protocol);
+  EXPECT_EQ(BodyRows(*WithId(page.root, "top-files-table"))[0][1], protocol);
+  EXPECT_EQ(FindAll(page.root, [&](const XmlElement& e) { return AttributeOf(e, "data-name") == protocol; }).size(), 1u);
+  EXPECT_EQ(BodyRows(*WithId(page.root, "top-callers-table"))[1][1], bbs);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,87 @@
+#pragma once
+// The figures of the calls, for the exports: when they came, who called,
+// what was downloaded and at which hour. Counted as lines are read and
+// added up piece by piece and log by log: adding the figures of lines read
+// one after another gives the figures of reading them all in one go.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/calendar_date.h"
+
+namespace baudstat {
+
+inline constexpr size_t kHoursPerDay = 24;
+
+struct CallAndDownloadCount {
+  int64_t calls = 0;
+  int64_t downloads = 0;
+};
+
+// A caller or a file, held by its grouping key.
+struct NamedTally {
+  std::string shown;  // as first met
+  int64_t calls = 0;
+  int64_t downloads = 0;
+  std::optional<CalendarDate> latest;  // the latest date of its downloads
+};
+
+struct SpeedCallCount {
+  int64_t calls = 0;
+  int64_t withDownload = 0;  // calls with at least one download counted
+};
+
+struct CallFigures {
+  int64_t calls = 0;
+  std::map<CalendarDate, CallAndDownloadCount> days;
+  CallAndDownloadCount unknownDate;
+  std::array<int64_t, kHoursPerDay> hours{};
+  int64_t noHour = 0;
+  // By grouping key, in no order: the exports sort them.
+  std::unordered_map<std::string, NamedTally> files;
+  std::unordered_map<std::string, NamedTally> callers;
+  std::map<int32_t, SpeedCallCount> bySpeed;
+  // Of bySpeed's calls with a download, those whose first download is here
+  // while their connect line is in an earlier log: they belong to that log.
+  std::map<int32_t, int64_t> carriedWithDownload;
+
+  // Adds the figures of lines read after these.
+  void Add(const CallFigures& more);
+};
+
+// What the figures follow of the call open now. It runs on with the call
+// from one log into the next and from one piece into the next.
+struct CallFacts {
+  bool leftOut = false;  // a call the date range left out is open
+  std::optional<CalendarDate> date;
+  std::string callerKey;
+  std::string callerShown;
+  int32_t bps = 0;
+  bool downloaded = false;
+  bool carried = false;  // its connect line is in an earlier log
+  size_t origin = 0;     // which of the logs read, when carried
+};
+
+// A connect line opened a call at `bps` (known or another speed).
+void CountCallOpened(CallFigures& figures, CallFacts& facts, std::string_view connectLine,
+                     std::string_view dateText, int32_t bps);
+// A connect line the range left out would have opened a call: its
+// downloads are left out with it.
+void StartLeftOutCall(CallFacts& facts);
+// A separator line: a call the range left out is over.
+void EndLeftOutCall(CallFacts& facts);
+// A download line of the open call was counted.
+void CountDownloadOfCall(CallFigures& figures, CallFacts& facts, std::string_view downloadLine);
+
+// A log begins while a call is open: its connect line is in the log read as
+// `origin` (or earlier, when it was carried already).
+void CarryCallIntoNextLog(CallFacts& facts, size_t origin);
+// The calls with a download that `from` holds for an earlier log, moved to
+// that log's figures.
+void MoveCarriedCalls(CallFigures& from, CallFigures& to);
+
+}  // namespace baudstat

@@ -1,0 +1,39 @@
+#pragma once
+// What a log line tells beyond the downloads the report counts: its time of
+// day, the caller a connect line names, the file a download line names and
+// the date of a call. Plain functions of the line alone, so that any scan
+// of the lines can call them.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/calendar_date.h"
+
+namespace baudstat {
+
+// Shown for a caller or a file the line does not name.
+inline constexpr std::string_view kUnknownName = "(unknown)";
+
+// The hour of a line starting "HH:MM " with the hour below 24 and the
+// minute below 60; nothing for any other line.
+std::optional<int> HourOfLine(std::string_view line);
+
+// The caller of a connect line: its text before the first " at ", less a
+// leading time of day, then a trailing " connected", then the blanks around
+// it; kUnknownName when nothing is left.
+std::string CallerOf(std::string_view connectLine);
+
+// The file of a download line: the last word of its text before the first
+// "downloaded from"; kUnknownName when that word is empty or is the line's
+// own time of day.
+std::string DownloadedFileOf(std::string_view downloadLine);
+
+// The date of the call a connect line opens, from its date text; nothing
+// when the text does not read as a date.
+std::optional<CalendarDate> CallDateOf(std::string_view dateText);
+
+// Names are grouped with their ASCII letters upper-cased; other bytes as
+// they are.
+std::string GroupingKeyOf(std::string_view name);
+
+}  // namespace baudstat
