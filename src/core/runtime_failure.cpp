@@ -10,6 +10,11 @@ namespace baudstat {
 RuntimeFailure::RuntimeFailure(int failureNumber)
     : std::runtime_error("run-time failure " + std::to_string(failureNumber)), number(failureNumber) {}
 
+RuntimeFailure::RuntimeFailure(int failureNumber, int hostErrorIn)
+    : RuntimeFailure(failureNumber) {
+  hostError = hostErrorIn;
+}
+
 namespace {
 struct ErrnoMapping {
   int hostError;

@@ -25,7 +25,11 @@ inline constexpr int kPathNotFound = 76;
 
 struct RuntimeFailure : std::runtime_error {
   explicit RuntimeFailure(int failureNumber);
+  // A failure of the host, which keeps its own error number for the line
+  // that tells it.
+  RuntimeFailure(int failureNumber, int hostErrorIn);
   int number;
+  int hostError = 0;  // the host's errno, 0 when the failure is no host error
 };
 
 // The one table from host errno values to failure numbers.

@@ -1,13 +1,17 @@
 // Reads the options, builds the host platform, runs the program on it and
 // returns its status.
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/options/command_options.h"
 #include "host/available_cores.h"
+#include "host/host_file_system.h"
 #include "host/host_platform.h"
+#include "run/output_checks.h"
 #include "run/baudstat.h"
 
 namespace {
@@ -15,8 +19,21 @@ constexpr int kOptionRefused = 2;
 
 constexpr int kFatalFailure = 3;
 
+// The exports' paths are checked before the screen is drawn or a log read.
+std::optional<std::string> TargetRefusal(const baudstat::ExportRequest& exports) {
+  baudstat::HostFileSystem files;
+  baudstat::Environment environment;
+  if (const char* path = std::getenv("PATH")) environment.path = path;
+  baudstat::FileServices services(files, environment);
+  return baudstat::OutputTargetRefusal(files, services, baudstat::ExportTargets(exports));
+}
+
 int RunProgram(const baudstat::RunOptions& options) {
   const baudstat::ExportRequest exports{options.jsonPath, options.csvPath, options.htmlPath, options.dates};
+  if (const auto refusal = TargetRefusal(exports)) {
+    std::fprintf(stderr, "baudstat: %s\n", refusal->c_str());
+    return kOptionRefused;
+  }
   baudstat::HostPlatform host(options.nodeText, !exports.ToStandardOutput());
   baudstat::Baudstat program(host.platform());
   program.scanSettings.jobs = options.jobs > 0 ? static_cast<unsigned>(options.jobs) : baudstat::AvailableCores();

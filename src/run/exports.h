@@ -24,7 +24,10 @@ struct ExportRequest {
 };
 
 // Writes each export asked for; what goes to standard output is returned,
-// for the host to write once the screen is given back.
-std::string WriteExports(const ExportRequest& request, const AuditReport& report, TextFiles& files);
+// for the host to write once the screen is given back. An export that
+// cannot be written raises its failure with `failureText` naming it and the
+// host's reason.
+std::string WriteExports(const ExportRequest& request, const AuditReport& report, TextFiles& files,
+                         std::string& failureText);
 
 }  // namespace baudstat

@@ -74,7 +74,8 @@ void RunDriver(Baudstat& program) {
   if (program.exports.AnyExport()) {
     const AuditReport report =
         BuildAuditReport(AuditSource{record.config, record.choice.CombinedReport, range.last, record.tallies, *record.audit});
-    record.standardOutput = WriteExports(program.exports, report, program.platform.textFiles);
+    record.standardOutput =
+        WriteExports(program.exports, report, program.platform.textFiles, console.failure.ErrorText);
   }
   console.ProgramExit(exit_status::kDone);
 }

@@ -11,4 +11,9 @@ namespace baudstat {
 // run), then for a combined run the rows of each node read.
 std::string CsvExport(const AuditReport& report);
 
+// A text cell: kept from being read as a formula (a single quote before a
+// first `=`, `+`, `-`, `@`, tab or CR), then, if it holds a comma, a quote
+// or a line break, quoted with its quotes doubled.
+std::string CsvTextCell(const std::string& utf8);
+
 }  // namespace baudstat
