@@ -105,6 +105,10 @@ BinaryRun RunBaudstat(const BinaryRequest& request) {
     fs::permissions(io.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(binary, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   }
+  if (!request.limits.empty()) {
+    for (const char* word : {"/bin/bash", "-c"}) argumentStore.emplace_back(word);
+    argumentStore.push_back(request.limits + "; exec \"$0\" \"$@\"");
+  }
   argumentStore.push_back(binary);
   argumentStore.insert(argumentStore.end(), request.arguments.begin(), request.arguments.end());
   std::vector<char*> argv;
