@@ -2,6 +2,7 @@
 // returns its status.
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -64,5 +65,12 @@ int main(int argc, char** argv) {
     case baudstat::RunRequest::kAudit:
       break;
   }
-  return RunProgram(options);
+  try {
+    return RunProgram(options);
+  } catch (const std::bad_alloc&) {
+    // Outside the run's own trap (setting up, giving the terminal back):
+    // the platform is torn down on the way here, the terminal with it.
+    std::fputs("baudstat: failure 7 (out of memory)\n", stderr);
+    return kFatalFailure;
+  }
 }
