@@ -20,18 +20,23 @@ constexpr int kOptionRefused = 2;
 
 constexpr int kFatalFailure = 3;
 
-// The exports' paths are checked before the screen is drawn or a log read.
-std::optional<std::string> TargetRefusal(const baudstat::ExportRequest& exports) {
+const baudstat::StandardOutputPath kStandardOutputPath{"/dev/stdout"};
+
+// The exports' paths are checked before the screen is drawn or a log read;
+// one that names standard output is written there as "-" is.
+std::optional<std::string> CheckTargets(baudstat::ExportRequest& exports) {
   baudstat::HostFileSystem files;
   baudstat::Environment environment;
   if (const char* path = std::getenv("PATH")) environment.path = path;
   baudstat::FileServices services(files, environment);
-  return baudstat::OutputTargetRefusal(files, services, baudstat::ExportTargets(exports));
+  auto refusal = baudstat::OutputTargetRefusal(files, services, baudstat::ExportTargets(exports), kStandardOutputPath);
+  exports = baudstat::WithStandardOutputNamed(files, exports, kStandardOutputPath);
+  return refusal;
 }
 
 int RunProgram(const baudstat::RunOptions& options) {
-  const baudstat::ExportRequest exports{options.jsonPath, options.csvPath, options.htmlPath, options.dates};
-  if (const auto refusal = TargetRefusal(exports)) {
+  baudstat::ExportRequest exports{options.jsonPath, options.csvPath, options.htmlPath, options.dates};
+  if (const auto refusal = CheckTargets(exports)) {
     std::fprintf(stderr, "baudstat: %s\n", refusal->c_str());
     return kOptionRefused;
   }

@@ -92,6 +92,17 @@ std::optional<std::string> BoardFileAt(FileSystem& files, const OutputPlace& pla
   return BoardFileText(role, DosSpelling(name));
 }
 
+constexpr const char* kStandardOutputKey = "standard output";
+
+// Whether `path` names the entry standard output is.
+bool NamesStandardOutput(FileSystem& files, const std::string& path, const StandardOutputPath& standardOutput) {
+  if (standardOutput.path.empty() || path == kStandardOutput) return false;
+  PathFacts facts;
+  PathFacts output;
+  return files.Facts(path, facts) == 0 && files.Facts(standardOutput.path, output) == 0 && facts.identified &&
+         output.identified && facts.device == output.device && facts.inode == output.inode;
+}
+
 std::optional<std::string> TargetRefusal(FileSystem& files, const OutputTarget& target, OutputPlace& place,
                                          const std::vector<BoardFile>& boardFiles, const std::string& boardKey) {
   if (const HostError error = FindOutputPlace(files, target.path, place); error != 0) {
@@ -102,7 +113,7 @@ std::optional<std::string> TargetRefusal(FileSystem& files, const OutputTarget& 
   if (const auto boardFile = BoardFileAt(files, place, boardFiles, boardKey)) {
     return Named(target) + " is " + *boardFile;
   }
-  if (place.kind == OutputKind::kStream) return std::nullopt;
+  if (place.kind == OutputKind::kStream || target.inPlaceAllowed) return std::nullopt;
   if (const HostError error = ProbeReplacement(files, place); error != 0) {
     return CannotWrite(target, std::strerror(error));
   }
@@ -125,13 +136,23 @@ std::vector<OutputTarget> ExportTargets(const ExportRequest& request) {
 
 std::optional<std::string> OutputTargetRefusal(FileSystem& files, FileServices& services,
                                                const std::vector<OutputTarget>& targets,
+                                               const StandardOutputPath& standardOutput,
                                                const std::string& boardDirectory) {
   std::vector<std::pair<const OutputTarget*, OutputPlace>> checked;
   std::vector<BoardFile> boardFiles;
   std::string boardKey;
   bool boardRead = false;
   for (const OutputTarget& target : targets) {
-    if (target.path == kStandardOutput) continue;
+    if (target.path == kStandardOutput || NamesStandardOutput(files, target.path, standardOutput)) {
+      // Two documents there would be one text no reader could take apart.
+      OutputPlace place;
+      place.key = kStandardOutputKey;
+      for (const auto& [earlier, earlierPlace] : checked) {
+        if (earlierPlace.key == place.key) return Named(*earlier) + " and " + Named(target) + " both write to one file";
+      }
+      checked.emplace_back(&target, place);
+      continue;
+    }
     if (!boardRead) {
       boardFiles = BoardFiles(files, services, boardDirectory);
       boardKey = EntryKey(files, boardDirectory);
@@ -145,6 +166,14 @@ std::optional<std::string> OutputTargetRefusal(FileSystem& files, FileServices& 
     checked.emplace_back(&target, place);
   }
   return std::nullopt;
+}
+
+ExportRequest WithStandardOutputNamed(FileSystem& files, ExportRequest request,
+                                      const StandardOutputPath& standardOutput) {
+  for (std::optional<std::string>* path : {&request.jsonPath, &request.csvPath, &request.htmlPath}) {
+    if (*path && NamesStandardOutput(files, **path, standardOutput)) *path = kStandardOutput;
+  }
+  return request;
 }
 
 }  // namespace baudstat

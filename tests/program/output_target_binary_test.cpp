@@ -264,6 +264,31 @@ TEST(ExportThroughALink, ToStandardOutputInAFileLeavesTheLinkALink) {
   EXPECT_EQ(run.output, DemoReference().json) << "the file standard output went to holds the export";
 }
 
+// A path that names what standard output is (here a file) is standard
+// output, as "-" is: the export alone lands there, the screen kept off it.
+TEST(ExportToStandardOutputByName, HoldsTheExportAlone) {
+  const Places places;
+  for (const char* path : {"/dev/stdout", "/proc/self/fd/1"}) {
+    const BinaryRun run = RunBaudstat(places.board.Path(), {"ALL", "--csv", path});
+    EXPECT_EQ(run.status, 0) << path << ": " << run.errors;
+    EXPECT_EQ(run.errors, "") << path;
+    EXPECT_EQ(run.output, DemoReference().csv) << path;
+  }
+  struct stat facts {};
+  ASSERT_EQ(lstat("/dev/stdout", &facts), 0);
+  EXPECT_TRUE(S_ISLNK(facts.st_mode)) << "the host's link is left as it was";
+}
+
+TEST(ExportToStandardOutputByName, BesideTheDashIsOneFileTwice) {
+  const Places places;
+  const Snapshot before = Take(places.board.Path());
+  const BinaryRun run = RunBaudstat(places.board.Path(), {"ALL", "--json", "-", "--csv", "/dev/stdout"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errors, "baudstat: --json - and --csv /dev/stdout both write to one file\n");
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(Take(places.board.Path()), before);
+}
+
 TEST(ExportToADevice, NullTakesItAndStaysTheDevice) {
   const Places places;
   const Snapshot before = Take(places.board.Path());

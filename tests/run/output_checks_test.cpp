@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, OutputChecks,
     ::testing::Values(
         CheckCase{"NoneAskedFor", {}, std::nullopt},
-        CheckCase{"StandardOutputIsNotLookedAt", {{"--json", "-"}, {"--csv", "-"}}, std::nullopt},
+        CheckCase{"StandardOutputIsNotLookedAt", {{"--json", "-"}, {"--csv", "a.csv"}}, std::nullopt},
+        CheckCase{"StandardOutputTwice", {{"--json", "-"}, {"--csv", "-"}}, "--json - and --csv - both write to one file"},
+        CheckCase{"TheReportMayBeRewrittenInPlace", {{"--report", "a.rpt", true}}, std::nullopt,
+                  [](Board& b) { b.files.RefuseNewFiles("*.rpt", EACCES); }},
         CheckCase{"ANewFile", {{"--json", "a.json"}}, std::nullopt},
         CheckCase{"AnotherDirectory", {{"--html", "/srv/www/p.html"}}, std::nullopt,
                   [](Board& b) { b.memory.AddDirectory("/srv/www"); }},
