@@ -13,17 +13,9 @@
 namespace baudstat {
 
 namespace {
-struct ExportKind {
-  const char* option;
-  const std::optional<std::string> ExportRequest::*path;
-  std::string (*write)(const AuditReport&);
-};
-
-constexpr std::array<ExportKind, 3> kExports = {{
-    {"--json", &ExportRequest::jsonPath, JsonExport},
-    {"--csv", &ExportRequest::csvPath, CsvExport},
-    {"--html", &ExportRequest::htmlPath, HtmlPage},
-}};
+// The writer of each export, in the order of kExportFields.
+constexpr std::array<std::string (*)(const AuditReport&), kExportFields.size()> kWriters = {
+    JsonExport, CsvExport, HtmlPage};
 
 void WriteExportFile(const std::string& path, const std::string& text, TextFiles& files) {
   const int fileNumber = files.CreateExport(path);
@@ -33,8 +25,8 @@ void WriteExportFile(const std::string& path, const std::string& text, TextFiles
 }  // namespace
 
 bool ExportRequest::ToStandardOutput() const {
-  for (const ExportKind& kind : kExports) {
-    if (this->*kind.path == kStandardOutput) return true;
+  for (const ExportField& field : kExportFields) {
+    if (this->*field.path == kStandardOutput) return true;
   }
   return false;
 }
@@ -43,13 +35,13 @@ std::string WriteExports(const ExportRequest& request, const AuditReport& report
                          std::string& failureText) {
   // Every text is made before any file is touched: memory that runs out
   // while one is made leaves each export as it was.
-  std::array<std::string, kExports.size()> texts;
-  for (size_t index = 0; index < kExports.size(); ++index) {
-    if (request.*kExports[index].path) texts[index] = kExports[index].write(report);
+  std::array<std::string, kExportFields.size()> texts;
+  for (size_t index = 0; index < kExportFields.size(); ++index) {
+    if (request.*kExportFields[index].path) texts[index] = kWriters[index](report);
   }
   std::string standardOutput;
-  for (size_t index = 0; index < kExports.size(); ++index) {
-    const std::optional<std::string>& path = request.*kExports[index].path;
+  for (size_t index = 0; index < kExportFields.size(); ++index) {
+    const std::optional<std::string>& path = request.*kExportFields[index].path;
     if (!path) continue;
     if (*path == kStandardOutput) {
       standardOutput += texts[index];
@@ -58,7 +50,7 @@ std::string WriteExports(const ExportRequest& request, const AuditReport& report
     try {
       WriteExportFile(*path, texts[index], files);
     } catch (const RuntimeFailure& failed) {
-      failureText = std::string("cannot write ") + kExports[index].option + " " + *path;
+      failureText = std::string("cannot write ") + kExportFields[index].option + " " + *path;
       if (failed.hostError != 0) failureText += std::string(": ") + std::strerror(failed.hostError);
       throw;
     }

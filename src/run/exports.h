@@ -1,6 +1,7 @@
 #pragma once
 // The audit as data, asked for by options: JSON, CSV and an HTML page, each
 // to a file or to standard output.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,18 @@ struct ExportRequest {
   // The scan counts the audit beside the fixed tallies.
   bool AuditWanted() const { return AnyExport() || range.IsSet(); }
 };
+
+// Each export's option and where the request holds its path, in the order
+// of the options.
+struct ExportField {
+  const char* option;
+  std::optional<std::string> ExportRequest::*path;
+};
+inline constexpr std::array<ExportField, 3> kExportFields = {{
+    {"--json", &ExportRequest::jsonPath},
+    {"--csv", &ExportRequest::csvPath},
+    {"--html", &ExportRequest::htmlPath},
+}};
 
 // Writes each export asked for; what goes to standard output is returned,
 // for the host to write once the screen is given back. An export that

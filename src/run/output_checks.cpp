@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/options/command_options.h"
+#include "core/runtime_failure.h"
 #include "files/output_target.h"
 
 namespace baudstat {
@@ -61,7 +62,12 @@ std::vector<BoardFile> BoardFiles(FileSystem& files, FileServices& services, con
     }
   }
   if (!board.empty()) return found;  // the search below starts in the current directory
-  const SearchAnswer config = services.PathSearch(kConfigName, kOrdinaryFiles);
+  SearchAnswer config;
+  try {
+    config = services.PathSearch(kConfigName, kOrdinaryFiles);
+  } catch (const RuntimeFailure&) {
+    return found;  // the run meets the failure where it looks for the file itself
+  }
   if (config.ECode == ecode::kSuccess) {
     const std::string path = ResolveDosName(files, JoinPath(config.directory, kConfigName));
     const std::string key = EntryKey(files, path);
@@ -123,13 +129,8 @@ std::optional<std::string> TargetRefusal(FileSystem& files, const OutputTarget& 
 
 std::vector<OutputTarget> ExportTargets(const ExportRequest& request) {
   std::vector<OutputTarget> targets;
-  const std::array<std::pair<const char*, const std::optional<std::string>*>, 3> exports = {{
-      {"--json", &request.jsonPath},
-      {"--csv", &request.csvPath},
-      {"--html", &request.htmlPath},
-  }};
-  for (const auto& [option, path] : exports) {
-    if (*path) targets.push_back({option, **path});
+  for (const ExportField& field : kExportFields) {
+    if (const std::optional<std::string>& path = request.*field.path) targets.push_back({field.option, *path});
   }
   return targets;
 }
@@ -143,23 +144,18 @@ std::optional<std::string> OutputTargetRefusal(FileSystem& files, FileServices& 
   std::string boardKey;
   bool boardRead = false;
   for (const OutputTarget& target : targets) {
+    OutputPlace place;
     if (target.path == kStandardOutput || NamesStandardOutput(files, target.path, standardOutput)) {
       // Two documents there would be one text no reader could take apart.
-      OutputPlace place;
       place.key = kStandardOutputKey;
-      for (const auto& [earlier, earlierPlace] : checked) {
-        if (earlierPlace.key == place.key) return Named(*earlier) + " and " + Named(target) + " both write to one file";
+    } else {
+      if (!boardRead) {
+        boardFiles = BoardFiles(files, services, boardDirectory);
+        boardKey = EntryKey(files, boardDirectory);
+        boardRead = true;
       }
-      checked.emplace_back(&target, place);
-      continue;
+      if (auto refusal = TargetRefusal(files, target, place, boardFiles, boardKey)) return refusal;
     }
-    if (!boardRead) {
-      boardFiles = BoardFiles(files, services, boardDirectory);
-      boardKey = EntryKey(files, boardDirectory);
-      boardRead = true;
-    }
-    OutputPlace place;
-    if (auto refusal = TargetRefusal(files, target, place, boardFiles, boardKey)) return refusal;
     for (const auto& [earlier, earlierPlace] : checked) {
       if (earlierPlace.key == place.key) return Named(*earlier) + " and " + Named(target) + " both write to one file";
     }
@@ -170,8 +166,9 @@ std::optional<std::string> OutputTargetRefusal(FileSystem& files, FileServices& 
 
 ExportRequest WithStandardOutputNamed(FileSystem& files, ExportRequest request,
                                       const StandardOutputPath& standardOutput) {
-  for (std::optional<std::string>* path : {&request.jsonPath, &request.csvPath, &request.htmlPath}) {
-    if (*path && NamesStandardOutput(files, **path, standardOutput)) *path = kStandardOutput;
+  for (const ExportField& field : kExportFields) {
+    std::optional<std::string>& path = request.*field.path;
+    if (path && NamesStandardOutput(files, *path, standardOutput)) path = kStandardOutput;
   }
   return request;
 }
