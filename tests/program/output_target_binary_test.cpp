@@ -27,6 +27,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 constexpr const char* kOlderExport = "an older export, to be kept whole\n";
 constexpr const char* kOlderReport = "an older report, to be kept whole\r\n";
 
@@ -380,6 +392,8 @@ class ThreadLimit : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ThreadLimit, MeansFewerWorkersAndTheSameResult) {
   if (geteuid() == 0 && !RunsAsNobody()) GTEST_SKIP() << "root ignores the limit, and there is no user nobody";
+  // The leak sanitizer's check at the end needs a thread of its own.
+  if (kSanitizedBuild) GTEST_SKIP() << "a sanitized build cannot end without another thread";
   const Places places;
   BinaryRequest request;
   request.directory = places.board.Path();
@@ -403,6 +417,7 @@ INSTANTIATE_TEST_SUITE_P(Jobs, ThreadLimit, ::testing::Values("2", "4", "15"));
 // with failure 7 and the report and the export as they were; never with an
 // abort, and never with a partial file.
 TEST(MemoryLimit, EndsInFailureSevenOrTheFullResultNeverAnAbort) {
+  if (kSanitizedBuild) GTEST_SKIP() << "the address sanitizer's shadow memory alone is beyond every limit tried";
   TempDirectory board;
   CopyDemoBoard(board);
   std::string log = board.Read("ACTIVITY.1");
