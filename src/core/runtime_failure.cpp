@@ -15,6 +15,14 @@ RuntimeFailure::RuntimeFailure(Failure carried) : RuntimeFailure(carried.number)
   text = std::move(carried.text);
 }
 
+RuntimeFailure::RuntimeFailure(int failureNumber, int hostErrorIn) : RuntimeFailure(failureNumber) {
+  hostError = hostErrorIn;
+}
+
+RuntimeFailure::RuntimeFailure(Failure carried, int hostErrorIn) : RuntimeFailure(std::move(carried)) {
+  hostError = hostErrorIn;
+}
+
 namespace {
 struct Description {
   int failureNumber;

@@ -37,11 +37,16 @@ struct Failure {
 struct RuntimeFailure : std::runtime_error {
   explicit RuntimeFailure(int failureNumber);
   explicit RuntimeFailure(Failure carried);
+  // A failure of the host, which keeps its own error number for the line
+  // that tells it.
+  RuntimeFailure(int failureNumber, int hostErrorIn);
+  RuntimeFailure(Failure carried, int hostErrorIn);
   // What the handler is to show.
   Failure Carried() const { return {number, eCode, text}; }
   int number;
   int eCode = 0;
   std::string text;
+  int hostError = 0;  // the host's errno, 0 when the failure is no host error
 };
 
 // A short English description of a failure number, for the diagnostic line.

@@ -3,6 +3,7 @@
 // host error number (errno value, 0 for success), so the in-memory file
 // system, the host one and the fault-injecting wrapper speak the same codes.
 // Relative paths are taken from the current directory.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,19 @@ struct DirectoryListing {
 struct EntryKindAnswer {
   HostError error = 0;
   EntryKind kind = EntryKind::kOther;
+};
+
+// What a path names, looked at without opening it, its links followed.
+struct PathFacts {
+  EntryKind kind = EntryKind::kFile;  // never kLink
+  // A character device or a FIFO: bytes written to it go on at once, so it
+  // is written as it stands, never replaced.
+  bool stream = false;
+  // The device and inode, where the host has them: two paths with the same
+  // ones name one file.
+  bool identified = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
 
 // Reads of one open file at offsets of its own, safe from any thread and
@@ -78,11 +92,28 @@ class FileSystem {
   // kLink).
   virtual EntryKindAnswer Kind(const std::string& path) = 0;
 
+  // The facts of the entry a path names; by default only its kind, as a
+  // file system without links or inodes has nothing more to tell.
+  virtual HostError Facts(const std::string& path, PathFacts& facts) {
+    facts = PathFacts{};
+    const EntryKindAnswer answer = Kind(path);
+    facts.kind = answer.kind;
+    return answer.error;
+  }
+  // Whether the path itself is a symbolic link, and where it leads, as
+  // written in it (relative to the link's directory unless it starts with
+  // '/'). None where the file system has no links.
+  virtual bool IsLink(const std::string& /*path*/) { return false; }
+  virtual HostError ReadLink(const std::string& /*path*/, std::string& /*target*/) { return EINVAL; }
+
   // Opens an existing regular file for reading. Anything else (a directory,
   // a FIFO, a device) is refused rather than waited on.
   virtual HostError OpenRead(const std::string& path, int& handle) = 0;
   // Creates a file for writing, or empties an existing one.
   virtual HostError Create(const std::string& path, int& handle) = 0;
+  // Opens a character device or a FIFO for writing, as a shell's `>` does
+  // (waiting for a FIFO's reader); anything else is refused.
+  virtual HostError OpenStream(const std::string& /*path*/, int& /*handle*/) { return EINVAL; }
   // Creates a new, empty file for writing in the directory of `target`,
   // under a name no other file has (`path` receives it), to take the place
   // of `target` once it is complete. It gets the permissions `target` has,

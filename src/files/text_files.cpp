@@ -4,6 +4,7 @@
 
 #include "core/runtime_failure.h"
 #include "files/host_errors.h"
+#include "files/output_target.h"
 
 namespace baudstat {
 
@@ -17,7 +18,7 @@ constexpr int kBadFileMode = 54;
 // Large enough that a report goes out in one write.
 constexpr size_t kWriteBufferSize = 64 * 1024;
 
-[[noreturn]] void RaiseHostError(HostError error) { throw RuntimeFailure(FailureNumberForErrno(error)); }
+[[noreturn]] void RaiseHostError(HostError error) { throw RuntimeFailure(FailureNumberForErrno(error), error); }
 
 // The directory refuses a new file, for this user or for everyone.
 bool IsRefusal(HostError error) { return error == EACCES || error == EPERM || error == EROFS; }
@@ -88,6 +89,32 @@ int TextFiles::CreateOutput(const std::string& name, NameRule rule) {
   return Store(std::move(file));
 }
 
+int TextFiles::CreateExport(const std::string& path) {
+  OutputPlace place;
+  if (const HostError error = FindOutputPlace(files_, path, place); error != 0) RaiseHostError(error);
+  auto file = std::make_unique<OpenFile>();
+  file->writing = true;
+  file->target = place.path;
+  HostError error = 0;
+  switch (place.kind) {
+    case OutputKind::kStream:
+      error = files_.OpenStream(place.path, file->handle);  // no file to replace: written as it goes
+      break;
+    case OutputKind::kFile:
+    case OutputKind::kNewFile:
+      error = files_.CreateTemporary(place.path, file->temporary, file->handle);
+      break;
+    case OutputKind::kDirectory:
+      error = EISDIR;
+      break;
+    case OutputKind::kOther:
+      error = EINVAL;
+      break;
+  }
+  if (error != 0) RaiseHostError(error);
+  return Store(std::move(file));
+}
+
 TextFiles::OpenFile& TextFiles::Lookup(int fileNumber) {
   if (fileNumber < 1 || static_cast<size_t>(fileNumber) > open_.size() || open_[fileNumber - 1] == nullptr) {
     throw RuntimeFailure(kBadFileNumber);
@@ -143,34 +170,37 @@ void TextFiles::Flush(OpenFile& file) {
   }
 }
 
-int TextFiles::Complete(const OpenFile& file, int failureSoFar) {
-  if (file.temporary.empty()) return failureSoFar;  // written in place
-  int failureNumber = failureSoFar;
-  if (failureNumber == 0 && !file.failed) {
-    if (const HostError error = files_.Rename(file.temporary, file.target); error != 0) {
-      failureNumber = FailureNumberForErrno(error);
-    }
-  }
-  if (failureNumber != 0 || file.failed) files_.RemoveFile(file.temporary);
-  return failureNumber;
+HostError TextFiles::Complete(const OpenFile& file, HostError errorSoFar) {
+  if (file.temporary.empty()) return errorSoFar;  // written in place
+  HostError error = errorSoFar;
+  if (error == 0 && !file.failed) error = files_.Rename(file.temporary, file.target);
+  if (error != 0 || file.failed) files_.RemoveFile(file.temporary);
+  return error;
 }
 
 void TextFiles::Close(int fileNumber) {
   Lookup(fileNumber);
   const std::unique_ptr<OpenFile> file = std::move(open_[fileNumber - 1]);
+  // The host's error, and the failure number when one was raised before.
+  HostError error = 0;
   int failureNumber = 0;
   try {
     Flush(*file);
   } catch (const RuntimeFailure& failed) {
     failureNumber = failed.number;
+    error = failed.hostError;
   }
-  if (file->writing && failureNumber == 0 && !file->failed) {
-    if (const HostError error = files_.Sync(file->handle); error != 0) failureNumber = FailureNumberForErrno(error);
-  }
+  if (file->writing && failureNumber == 0 && !file->failed) error = files_.Sync(file->handle);
   const HostError closeError = files_.Close(file->handle);
-  if (failureNumber == 0 && closeError != 0) failureNumber = FailureNumberForErrno(closeError);
-  if (file->writing) failureNumber = Complete(*file, failureNumber);
-  if (failureNumber != 0) throw RuntimeFailure(failureNumber);
+  if (failureNumber == 0 && error == 0) error = closeError;
+  if (file->writing) {
+    // A failure already raised is no error of the rename's, but still keeps
+    // the new file from taking the old one's place.
+    const HostError completed = Complete(*file, failureNumber != 0 && error == 0 ? EIO : error);
+    if (failureNumber == 0) error = completed;
+  }
+  if (failureNumber != 0) throw RuntimeFailure(failureNumber, error);
+  if (error != 0) RaiseHostError(error);
 }
 
 void TextFiles::AbandonOutputs() {

@@ -55,6 +55,11 @@ class TextFiles {
   // A name from the user, not from the program, is taken as written.
   enum class NameRule { kDos, kExact };
   int CreateOutput(const std::string& name, NameRule rule = NameRule::kDos);
+  // A file asked for by the user, written as a shell's `>` writes it: a
+  // link is followed and the file it leads to replaced, a character device
+  // or a FIFO is written as it stands. Never in place: where no new file
+  // can be made beside it, it is refused.
+  int CreateExport(const std::string& path);
   // Buffered; bytes reach the file at the latest when it is closed.
   void Write(int fileNumber, std::string_view bytes);
 
@@ -77,9 +82,9 @@ class TextFiles {
   int Store(std::unique_ptr<OpenFile> file);
   OpenFile& Lookup(int fileNumber);
   void Flush(OpenFile& file);
-  // The failure number of completing a closed output (0: it replaced the
+  // The host's error of completing a closed output (0: it replaced the
   // old file); a failed one is removed.
-  int Complete(const OpenFile& file, int failureSoFar);
+  HostError Complete(const OpenFile& file, HostError errorSoFar);
   FileSystem& files_;
   std::vector<std::unique_ptr<OpenFile>> open_;
 };

@@ -142,6 +142,57 @@ EntryKindAnswer HostFileSystem::Kind(const std::string& path) {
   return {0, KindOfMode(status.st_mode)};
 }
 
+HostError HostFileSystem::Facts(const std::string& path, PathFacts& facts) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return errno;
+  facts.kind = KindOfMode(status.st_mode);
+  facts.stream = S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode);
+  facts.identified = true;
+  facts.device = static_cast<uint64_t>(status.st_dev);
+  facts.inode = static_cast<uint64_t>(status.st_ino);
+  return 0;
+}
+
+bool HostFileSystem::IsLink(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+HostError HostFileSystem::ReadLink(const std::string& path, std::string& target) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (length < 0) return errno;
+    if (static_cast<size_t>(length) < buffer.size()) {
+      target.assign(buffer.data(), static_cast<size_t>(length));
+      return 0;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Opened as a shell's `>` opens it: a FIFO waits for its reader.
+HostError HostFileSystem::OpenStream(const std::string& path, int& handle) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  struct stat status {};
+  HostError error = 0;
+  if (::fstat(fd, &status) != 0) {
+    error = errno;
+  } else if (!S_ISCHR(status.st_mode) && !S_ISFIFO(status.st_mode)) {
+    error = EINVAL;
+  }
+  if (error != 0) {
+    ::close(fd);
+    return error;
+  }
+  handle = Register(fd);
+  return 0;
+}
+
 HostError HostFileSystem::OpenRegular(const std::string& path, int flags, int& handle) {
   // O_NONBLOCK makes the open itself return at once for a FIFO without a
   // writer (or reader); the descriptor is dropped again unless it is a

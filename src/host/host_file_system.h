@@ -27,8 +27,12 @@ class HostFileSystem : public FileSystem {
   std::string CurrentDirectory() override;
   DirectoryListing ListDirectory(const std::string& directory) override;
   EntryKindAnswer Kind(const std::string& path) override;
+  HostError Facts(const std::string& path, PathFacts& facts) override;
+  bool IsLink(const std::string& path) override;
+  HostError ReadLink(const std::string& path, std::string& target) override;
   HostError OpenRead(const std::string& path, int& handle) override;
   HostError Create(const std::string& path, int& handle) override;
+  HostError OpenStream(const std::string& path, int& handle) override;
   // Named "." + the target's name + "." + six characters, in its directory.
   HostError CreateTemporary(const std::string& target, std::string& path, int& handle) override;
   HostError Read(int handle, char* buffer, size_t wanted, size_t& got) override;

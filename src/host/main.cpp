@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <new>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,7 +17,9 @@
 #include "core/options/node_choice.h"
 #include "host/available_cores.h"
 #include "host/board_directory.h"
+#include "host/host_file_system.h"
 #include "host/host_platform.h"
+#include "run/output_checks.h"
 #include "run/baudstat.h"
 
 namespace {
@@ -49,11 +53,27 @@ std::optional<std::string> UnseenPrompt(const baudstat::RunRequest& request) {
   return std::string("baudstat: name a node or ALL when standard output holds ") + what;
 }
 
+// The exports' paths are checked before the screen is drawn or a log read;
+// one that names standard output is written there as "-" is.
+std::optional<std::string> CheckTargets(baudstat::RunRequest& request) {
+  baudstat::HostFileSystem files;
+  baudstat::Environment environment;
+  if (const char* path = std::getenv("PATH")) environment.path = path;
+  baudstat::FileServices services(files, environment);
+  const baudstat::StandardOutputPath standardOutput{"/dev/stdout"};
+  std::vector<baudstat::OutputTarget> targets = baudstat::ExportTargets(request.exports);
+  if (request.report.place == baudstat::ReportPlace::kFile) targets.push_back({"--report", request.report.path, true});
+  auto refusal = baudstat::OutputTargetRefusal(files, services, targets, standardOutput);
+  request.exports = baudstat::WithStandardOutputNamed(files, request.exports, standardOutput);
+  return refusal;
+}
+
 int RunProgram(baudstat::RunRequest request) {
   request.exportTime = ExportTime();
   if (request.boardDirectory) {
     if (const auto refusal = baudstat::EnterBoardDirectory(*request.boardDirectory)) return Refuse(*refusal);
   }
+  if (const auto refusal = CheckTargets(request)) return Refuse("baudstat: " + *refusal);
   if (const auto refusal = UnseenPrompt(request)) return Refuse(*refusal);
   baudstat::HostPlatform host(!request.ToStandardOutput());
   baudstat::Baudstat program(host.ForProgram());
@@ -84,5 +104,12 @@ int main(int argc, char** argv) {
     case baudstat::Command::kAudit:
       break;
   }
-  return RunProgram(options.run);
+  try {
+    return RunProgram(options.run);
+  } catch (const std::bad_alloc&) {
+    // Outside the run's own trap (setting up, giving the terminal back):
+    // the platform is torn down on the way here, the terminal with it.
+    std::fputs("baudstat: failure 7 (out of memory)\n", stderr);
+    return kFatalFailure;
+  }
 }

@@ -1,40 +1,50 @@
 #include "run/exports.h"
 
 #include <array>
+#include <cstring>
 #include <functional>
 
 #include "core/export/csv_export.h"
 #include "core/export/html/html_page.h"
 #include "core/export/json_export.h"
+#include "core/runtime_failure.h"
 
 namespace baudstat {
 
 namespace {
-struct ExportKind {
-  const std::optional<std::string> ExportRequest::*path;
-  std::string (*write)(const AuditReport&);
-};
+// The writer of each export, in the order of kExportFields.
+constexpr std::array<std::string (*)(const AuditReport&), kExportFields.size()> kWriters = {
+    JsonExport, CsvExport, HtmlPage};
 
-constexpr std::array<ExportKind, 3> kExports = {{
-    {&ExportRequest::jsonPath, JsonExport},
-    {&ExportRequest::csvPath, CsvExport},
-    {&ExportRequest::htmlPath, HtmlPage},
-}};
+void WriteExportFile(const std::string& path, const std::string& text, TextFiles& files) {
+  const int fileNumber = files.CreateExport(path);
+  files.Write(fileNumber, text);
+  files.Close(fileNumber);
+}
 }  // namespace
 
 std::string WriteExports(const ExportRequest& request, const AuditReport& report, TextFiles& files) {
+  // Every text is made before any file is touched: memory that runs out
+  // while one is made leaves each export as it was.
+  std::array<std::string, kExportFields.size()> texts;
+  for (size_t index = 0; index < kExportFields.size(); ++index) {
+    if (request.*kExportFields[index].path) texts[index] = kWriters[index](report);
+  }
   std::string standardOutput;
-  for (const ExportKind& kind : kExports) {
-    const std::optional<std::string>& path = request.*kind.path;
+  for (size_t index = 0; index < kExportFields.size(); ++index) {
+    const std::optional<std::string>& path = request.*kExportFields[index].path;
     if (!path) continue;
-    const std::string text = kind.write(report);
     if (*path == kStandardOutput) {
-      standardOutput += text;
+      standardOutput += texts[index];
       continue;
     }
-    const int fileNumber = files.CreateOutput(*path, TextFiles::NameRule::kExact);
-    files.Write(fileNumber, text);
-    files.Close(fileNumber);
+    try {
+      WriteExportFile(*path, texts[index], files);
+    } catch (const RuntimeFailure& failed) {
+      std::string text = std::string("cannot write ") + kExportFields[index].option + " " + *path;
+      if (failed.hostError != 0) text += std::string(": ") + std::strerror(failed.hostError);
+      throw RuntimeFailure(Failure{failed.number, failed.eCode, std::move(text)}, failed.hostError);
+    }
   }
   return standardOutput;
 }

@@ -280,6 +280,7 @@ class ParallelScan {
       const PieceJob& piece = *done;
       ++log.folded;
       --outstanding_;
+      if (piece.outOfMemory) throw RuntimeFailure(failure::kOutOfMemory);
       if (piece.readFailed) return false;
       // No piece to come reads before this one's region: what the view
       // holds before it is done with.

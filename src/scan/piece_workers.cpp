@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <system_error>
 
@@ -252,16 +253,23 @@ PieceWorkers::PieceWorkers(unsigned threads, const PieceCut& cut, Patience patie
 // go on meanwhile; each starts work as soon as it is up.
 void PieceWorkers::Start() {
   if (starter_.joinable()) return;
-  starter_ = std::jthread([this](const std::stop_token& stop) {
-    for (unsigned i = 0; i < threadsWanted_ && !stop.stop_requested(); ++i) {
-      try {
-        threads_.emplace_back([this](const std::stop_token& working) { Work(working); });
-      } catch (const std::system_error&) {
-        return;  // the host gives no more threads: those there are do the work
+  // A thread the host does not give means fewer workers, down to none:
+  // the jobs are then summarised by the thread that awaits them.
+  try {
+    starter_ = std::jthread([this](const std::stop_token& stop) {
+      for (unsigned i = 0; i < threadsWanted_ && !stop.stop_requested(); ++i) {
+        try {
+          threads_.emplace_back([this](const std::stop_token& working) { Work(working); });
+        } catch (const std::system_error&) {
+          return;  // the host gives no more threads: those there are do the work
+        } catch (const std::bad_alloc&) {
+          return;
+        }
+        started_.fetch_add(1, std::memory_order_release);
       }
-      started_.fetch_add(1, std::memory_order_release);
-    }
-  });
+    });
+  } catch (const std::system_error&) {
+  }
 }
 
 PieceWorkers::~PieceWorkers() {
@@ -331,7 +339,13 @@ void PieceWorkers::Close() {
 void PieceWorkers::Work(const std::stop_token& stop) {
   ChunkBuffer buffer;
   while (const std::shared_ptr<PieceJob> job = Take(stop)) {
-    SummariseJob(*job, cut_, buffer);
+    try {
+      SummariseJob(*job, cut_, buffer);
+    } catch (const std::bad_alloc&) {
+      // Carried to the fold, which fails the run there; the thread must not
+      // end the process.
+      job->outOfMemory = true;
+    }
     Finish(*job);
   }
 }

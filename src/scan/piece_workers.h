@@ -33,6 +33,7 @@ struct PieceJob {
   // The outcome, valid once `done` is true.
   uint64_t textStart = 0;   // where the piece's first line starts in the file
   bool readFailed = false;  // a host error, or a line too long to take whole
+  bool outOfMemory = false;  // the worker's memory ran out: the run fails as it would on one thread
   bool endsText = false;    // a Ctrl-Z ends the log's text in this piece
   std::string prefix;       // the summary's prefix, when short enough to keep
   bool prefixKept = false;

@@ -14,6 +14,7 @@
 #include "doubles/faulty_file_system.h"
 #include "doubles/memory_file_system.h"
 #include "core/runtime_failure.h"
+#include "support/case_name.h"
 
 namespace baudstat {
 namespace {
@@ -189,6 +190,63 @@ TEST_F(TextFilesTest, ADirectoryThatTakesNoNewFileHasItsReportRewrittenInPlace) 
   EXPECT_EQ(inner.Contents("/bbs/BAUDSTAT.RPT"), "new report");
   EXPECT_EQ(FailureOf([&] { text.CreateOutput("BAUDSTAT.7"); }), failure::kPermissionDenied)
       << "no report there to rewrite";
+}
+
+// An export is never rewritten in place, and every failure keeps the older
+// file whole, with the host's own error kept for the line that names it.
+struct ExportFault {
+  const char* name;
+  std::function<void(FaultyFileSystem&)> fault;
+  int failureNumber;
+  HostError hostError;
+};
+
+void PrintTo(const ExportFault& c, std::ostream* out) { *out << c.name; }
+
+class TextFilesExport : public TextFilesTest, public ::testing::WithParamInterface<ExportFault> {};
+
+TEST_P(TextFilesExport, FailsWithTheHostsErrorAndKeepsTheOlderFile) {
+  inner.AddFile("/out/audit.json", "older export");
+  int raised = 0;
+  HostError hostError = 0;
+  GetParam().fault(faulty);
+  try {
+    const int file = text.CreateExport("/out/audit.json");
+    text.Write(file, std::string(100000, 'x'));
+    text.Close(file);
+  } catch (const RuntimeFailure& failed) {
+    raised = failed.number;
+    hostError = failed.hostError;
+  }
+  text.AbandonOutputs();
+  text.CloseAll();
+  EXPECT_EQ(raised, GetParam().failureNumber);
+  EXPECT_EQ(hostError, GetParam().hostError);
+  EXPECT_EQ(inner.Contents("/out/audit.json"), "older export");
+  const DirectoryListing listing = inner.ListDirectory("/out");
+  ASSERT_EQ(listing.error, 0);
+  EXPECT_EQ(listing.entries.size(), 1u) << "no new file left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TextFilesExport,
+    ::testing::Values(
+        ExportFault{"NoNewFileBesideIt", [](FaultyFileSystem& f) { f.RefuseNewFiles("*", EACCES); },
+                    failure::kPermissionDenied, EACCES},
+        ExportFault{"DiskFullPartWay", [](FaultyFileSystem& f) { f.DiskFullAfter(70000); }, failure::kDiskFull, ENOSPC},
+        ExportFault{"FileTooLarge", [](FaultyFileSystem& f) { f.DiskFullAfter(10, EFBIG); }, failure::kDiskFull, EFBIG},
+        ExportFault{"SyncFails", [](FaultyFileSystem& f) { f.FailSync("*", EIO); }, failure::kDeviceIo, EIO},
+        ExportFault{"RenameFails", [](FaultyFileSystem& f) { f.FailRename("*", EXDEV); }, failure::kDeviceIo, EXDEV}),
+    CaseName());
+
+TEST_F(TextFilesTest, AnExportReplacesTheOlderFileWholeAndRefusesADirectory) {
+  inner.AddFile("/out/audit.json", "older export");
+  const int file = text.CreateExport("/out/audit.json");
+  text.Write(file, "new export");
+  text.Close(file);
+  EXPECT_EQ(inner.Contents("/out/audit.json"), "new export");
+  EXPECT_EQ(FailureOf([&] { text.CreateExport("/bbs/ACTIVITY.8"); }), failure::kPathFileAccess);
+  EXPECT_EQ(FailureOf([&] { text.CreateExport("/nowhere/audit.json"); }), failure::kFileNotFound);
 }
 
 TEST_F(TextFilesTest, TwoReportsOfOneNameEachStayWhole) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -105,6 +106,10 @@ BinaryRun RunBaudstat(const BinaryRequest& request) {
     fs::permissions(io.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(binary, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   }
+  if (!request.limits.empty()) {
+    for (const char* word : {"/bin/bash", "-c"}) argumentStore.emplace_back(word);
+    argumentStore.push_back(request.limits + "; exec \"$0\" \"$@\"");
+  }
   argumentStore.push_back(binary);
   argumentStore.insert(argumentStore.end(), request.arguments.begin(), request.arguments.end());
   std::vector<char*> argv;
@@ -123,6 +128,12 @@ BinaryRun RunBaudstat(const BinaryRequest& request) {
     if (!overridden(*variable)) environmentStore.emplace_back(*variable);
   }
   environmentStore.insert(environmentStore.end(), request.environment.begin(), request.environment.end());
+  // Every run's exports say they were made at one time, so that two runs
+  // compare byte for byte, unless the test gives its own.
+  if (std::none_of(environmentStore.begin(), environmentStore.end(),
+                   [](const std::string& variable) { return variable.starts_with("SOURCE_DATE_EPOCH="); })) {
+    environmentStore.emplace_back("SOURCE_DATE_EPOCH=826329600");
+  }
   std::vector<char*> envp;
   for (auto& variable : environmentStore) envp.push_back(variable.data());
   envp.push_back(nullptr);

@@ -34,6 +34,9 @@ struct BinaryRequest {
   std::vector<std::string> environment;  // NAME=value, replacing an inherited NAME
   int timeoutSeconds = 0;  // 0: no limit
   bool asNobody = false;   // only takes effect when we are root
+  // Shell commands run before the program in the same process, for limits:
+  // "ulimit -f 8" (bash, after the change of user).
+  std::string limits;
   Stream output = Stream::kFile;
   Stream errors = Stream::kFile;
 };

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -241,6 +242,38 @@ TEST(ParallelPieceWorkers, SleepingWorkersAreWokenByTheNextJob) {
     const std::shared_ptr<const PieceJob> done = workers.Await(job);
     EXPECT_EQ(done.get(), job.get()) << "round " << round << ": no worker took the job";
     EXPECT_EQ(done->summary.prefixLength, text.size()) << "round " << round;
+  }
+  workers.Close();
+}
+
+// A reader whose every read finds no memory, as a worker's buffer or
+// summary would under a limit.
+class OutOfMemoryReader : public PositionalReader {
+ public:
+  uint64_t Size() const override { return 1 << 20; }
+  HostError ReadAt(uint64_t, char*, size_t, size_t&) const override { throw std::bad_alloc(); }
+};
+
+// The worker's failure is the fold's to raise: the job comes back marked,
+// where a thread ending on it would end the process.
+TEST(ParallelPieceWorkers, MemoryThatRunsOutInAWorkerIsHandedToTheFold) {
+  auto reader = std::make_shared<const OutOfMemoryReader>();
+  PieceWorkers workers(2, PieceCut{1 << 20, 64}, std::chrono::seconds(30), 8);
+  std::vector<std::shared_ptr<PieceJob>> jobs;
+  for (int i = 0; i < 4; ++i) {
+    auto job = std::make_shared<PieceJob>();
+    job->region.reader = reader;
+    job->region.start = static_cast<uint64_t>(i) * 1000;
+    job->region.end = job->region.start + 1000;
+    jobs.push_back(job);
+    workers.Submit(job);
+  }
+  workers.Start();
+  // Taken by the workers before the fold looks, so that none is left to it.
+  for (const auto& job : jobs) job->done.wait(false);
+  for (const auto& job : jobs) {
+    const std::shared_ptr<const PieceJob> done = workers.Await(job);
+    EXPECT_TRUE(done->outOfMemory);
   }
   workers.Close();
 }

@@ -1,5 +1,7 @@
 #include "core/export/csv_export.h"
 
+#include <string_view>
+
 #include "core/cp437.h"
 
 namespace baudstat {
@@ -10,9 +12,16 @@ constexpr const char* kHeader = "scope,node,protocol,bps,downloads,cps_total,cps
 constexpr const char* kCountedKind = "counted";
 constexpr const char* kOtherSpeedKind = "other_speed";
 
-// A field holding a comma, a quote or a line break is quoted, its quotes
-// doubled.
-std::string Field(const std::string& text) {
+// A spreadsheet takes a cell that starts with one of these for a formula:
+// a text cell so starting gets a single quote in front, which it shows as
+// text. Number cells never start so and are never given one.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+
+}  // namespace
+
+std::string CsvTextCell(const std::string& given) {
+  const bool formulaLike = !given.empty() && kFormulaStarts.find(given.front()) != std::string_view::npos;
+  const std::string text = formulaLike ? "'" + given : given;
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {
@@ -22,10 +31,12 @@ std::string Field(const std::string& text) {
   return quoted + '"';
 }
 
+namespace {
+
 void AppendRows(std::string& out, const std::string& scopeAndNode, const std::vector<ProtocolFigures>& protocols,
                 const char* kind) {
   for (const ProtocolFigures& protocol : protocols) {
-    const std::string name = Field(Cp437ToUtf8(protocol.name));
+    const std::string name = CsvTextCell(Cp437ToUtf8(protocol.name));
     for (const SpeedFigures& speed : protocol.speeds) {
       out += scopeAndNode + ',' + name + ',' + std::to_string(speed.bps) + ',' + std::to_string(speed.downloads) + ',' +
              std::to_string(speed.cpsTotal) + ',' + std::to_string(speed.cpsAverage) + ',' + kind + kLineEnd;

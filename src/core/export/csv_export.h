@@ -13,4 +13,9 @@ namespace baudstat {
 // the totals without counting a download twice.
 std::string CsvExport(const AuditReport& report);
 
+// A text cell: kept from being read as a formula (a single quote before a
+// first `=`, `+`, `-`, `@`, tab or CR), then, if it holds a comma, a quote
+// or a line break, quoted with its quotes doubled.
+std::string CsvTextCell(const std::string& utf8);
+
 }  // namespace baudstat

@@ -80,5 +80,43 @@ TEST_P(CsvNamesTest, NamesAreUtf8AndQuotedWhenTheyHoldACommaOrAQuote) {
 
 INSTANTIATE_TEST_SUITE_P(Names, CsvNamesTest, ::testing::ValuesIn(testing::HostileNames()), CaseName());
 
+// Texts a spreadsheet would run as formulas, and their neighbours that it
+// would not.
+struct CellCase {
+  const char* name;
+  std::string text;
+  std::string cell;
+};
+
+void PrintTo(const CellCase& c, std::ostream* out) { *out << c.name; }
+
+class CsvTextCellTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(CsvTextCellTest, AFormulaStartIsQuotedAwayAndNothingElseIs) {
+  EXPECT_EQ(CsvTextCell(GetParam().text), GetParam().cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CsvTextCellTest,
+    ::testing::Values(CellCase{"Equals", "=1+1", "'=1+1"},
+                      CellCase{"HyperlinkWithQuotes", "=HYPERLINK(\"http://x\",\"y\")",
+                               "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+                      CellCase{"Plus", "+SUM(1+1)", "'+SUM(1+1)"}, CellCase{"Minus", "-2+3", "'-2+3"},
+                      CellCase{"At", "@SUM(A1)", "'@SUM(A1)"}, CellCase{"Tab", "\t=1", "'\t=1"},
+                      CellCase{"CarriageReturn", "\r=1", "\"'\r=1\""},
+                      CellCase{"FormulaWithComma", "=A1,B1", "\"'=A1,B1\""},
+                      CellCase{"SignsInsideStayAsTheyAre", "Z-modem+=@", "Z-modem+=@"},
+                      CellCase{"BlankFirstIsNoFormula", " =1", " =1"}, CellCase{"Empty", "", ""},
+                      CellCase{"QuoteFirstIsLeftAlone", "'x", "'x"}),
+    CaseName());
+
+TEST(CsvExportTest, AFormulaNameIsQuotedAwayWhileTheNumbersBesideItAreNot) {
+  AuditReport report = testing::WorkedExampleAudit();
+  report.figures.protocols[1].name = "-SUM(A1)";
+  const std::string csv = CsvExport(report);
+  EXPECT_NE(csv.find("\r\nnode,3,'-SUM(A1),2400,3,641,213,counted\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\r\nnode,3,Zmodem,14400,5,8260,1652,counted\r\n"), std::string::npos) << csv;
+}
+
 }  // namespace
 }  // namespace baudstat
