@@ -22,6 +22,8 @@
 
 #include "run/baudstat.h"
 #include "files/log_line_reader.h"
+#include "core/scan/audit_rules.h"
+#include "core/scan/audit_sink.h"
 #include "core/scan/log_line_rules.h"
 #include "core/scan/vector_scan.h"
 #include "core/number_value.h"
@@ -209,6 +211,31 @@ inline std::string CompareTallies(const TransferTallies& got, const TransferTall
   if (got.DownloadsShown != want.DownloadsShown) return "the live count differs";
   if (got.LogsRead != want.LogsRead) return "the number of logs read differs";
   if (got.NegativeCpsCounted != want.NegativeCpsCounted) return "the note of a negative CPS value differs";
+  return {};
+}
+
+// The audit's figures of two scans: every line holding "downloaded from",
+// the reasons, and the downloads at other speeds, name by name in order.
+inline std::string CompareAudits(const AuditTallies& got, const AuditTallies& want) {
+  if (got.downloadLines != want.downloadLines) return "the number of download lines differs";
+  for (size_t reason = 0; reason < kNotCountedReasons; ++reason) {
+    if (got.notCounted[reason] != want.notCounted[reason]) {
+      return std::string("the count of downloads not counted as ") + kNotCountedNames[reason] + " differs";
+    }
+  }
+  if (got.otherSpeeds.size() != want.otherSpeeds.size()) return "the number of protocols at other speeds differs";
+  for (size_t i = 0; i < got.otherSpeeds.size(); ++i) {
+    const OtherSpeedProtocol& a = got.otherSpeeds[i];
+    const OtherSpeedProtocol& b = want.otherSpeeds[i];
+    if (a.name != b.name) return "protocol " + std::to_string(i) + " at other speeds differs";
+    if (a.bySpeed.size() != b.bySpeed.size()) return "the other speeds of " + b.name + " differ";
+    for (auto x = a.bySpeed.begin(), y = b.bySpeed.begin(); x != a.bySpeed.end(); ++x, ++y) {
+      if (x->first != y->first || x->second.downloads != y->second.downloads ||
+          x->second.cpsTotal != y->second.cpsTotal) {
+        return "the downloads of " + b.name + " at other speeds differ";
+      }
+    }
+  }
   return {};
 }
 

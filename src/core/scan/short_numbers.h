@@ -75,7 +75,7 @@ inline int32_t CpsValue(const char* at, const char* end) {
 // ends first at `end`: where a connect speed is read. Sixteen bytes at `at`
 // may be read, and the byte at `end` is a line end.
 inline int32_t SpeedValue(const char* at, const char* end) {
-  const size_t window = std::min(layout::kSpeedLength, static_cast<size_t>(end - at));
+  const size_t window = std::min(markers::kSpeedLength, static_cast<size_t>(end - at));
   const size_t digits = std::min(LeadingDigits(at), window);
   size_t next = digits;
   // Blanks after the digits are passed over: what follows them decides.

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/scan/log_line_rules.h"
+#include "core/scan/vector_scan.h"
 #include "core/runtime_failure.h"
+#include "fuzz_checks.h"
 #include "support/board.h"
 #include "support/case_name.h"
 #include "support/expect_tallies.h"
@@ -60,10 +62,13 @@ Audited LineByLine(std::string_view text, const DateRange& range) {
   return result;
 }
 
-Audited Scanned(std::string_view text, const DateRange& range) {
+// The fast scan with the audit's sink, at one vector width.
+Audited Scanned(std::string_view text, const DateRange& range, ScanWidth width) {
   Audited result;
   try {
-    ReadAuditLines(text, range, result.State());
+    ProtocolIndex protocols(result.tallies);
+    ReadAuditedLinesWith(width, text, result.tallies, result.call, protocols,
+                         AuditSink(range, result.audit, result.other));
   } catch (const RuntimeFailure& failed) {
     result.failure = failed.number;
   }
@@ -100,7 +105,9 @@ TEST(AuditRules, WithoutARangeTheFixedTalliesAreThoseOfTheLineRules) {
   }
 }
 
-TEST(AuditRules, TheScanOfATextGivesWhatItsLinesGiveAndAccountsForEveryDownloadLine) {
+// The fast scan with the audit's sink at every vector width the CPU runs,
+// with and without a date range, against the plain rules line by line.
+TEST(AuditRules, TheFastScanGivesWhatTheLinesGiveAndAccountsForEveryDownloadLine) {
   std::mt19937 random(11);
   DateRange range;
   range.since = CalendarDate{1996, 3, 1};
@@ -109,17 +116,20 @@ TEST(AuditRules, TheScanOfATextGivesWhatItsLinesGiveAndAccountsForEveryDownloadL
     const std::string log = RandomLog(random, kShapes[round % kShapes.size()]);
     for (const DateRange& r : {DateRange{}, range}) {
       const Audited want = LineByLine(log, r);
-      const Audited got = Scanned(log, r);
-      const std::string where = "round " + std::to_string(round) + (r.IsSet() ? " with a range" : "");
-      EXPECT_EQ(want.failure, got.failure) << where;
-      ExpectSameTallies(want.tallies, got.tallies, where);
-      EXPECT_EQ(want.audit.downloadLines, got.audit.downloadLines) << where;
-      EXPECT_EQ(want.audit.notCounted, got.audit.notCounted) << where;
-      EXPECT_EQ(want.audit.OtherSpeedDownloads(), got.audit.OtherSpeedDownloads()) << where;
-      if (got.failure == 0) {
+      for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32, ScanWidth::k64}) {
+        if (!CpuRuns(width)) continue;
+        const Audited got = Scanned(log, r, width);
+        const std::string where = "round " + std::to_string(round) + (r.IsSet() ? " with a range" : "") + ", " +
+                                  std::to_string(ScanWidthBytes(width)) + "-byte scan";
+        EXPECT_EQ(want.failure, got.failure) << where;
+        if (want.failure != 0) continue;
+        ExpectSameTallies(want.tallies, got.tallies, where);
+        EXPECT_EQ(want.call.CallOpen, got.call.CallOpen) << where;
+        EXPECT_EQ(want.other.open, got.other.open) << where;
+        EXPECT_EQ(fuzz::CompareAudits(got.audit, want.audit), "") << where;
         EXPECT_EQ(Accounted(got), got.audit.downloadLines) << where;
+        if (HasFailure()) return;
       }
-      if (HasFailure()) return;
     }
   }
 }

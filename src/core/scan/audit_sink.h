@@ -1,0 +1,54 @@
+#pragma once
+// The audit's hooks on the fast scan (see scan_sink.h for what each is
+// told and when): the date range's test on a connect line, the calls at
+// speeds outside the table, every line holding "downloaded from" and the
+// reason it was not counted, into the tallies of the node being read. The
+// same figures as the audit's plain rules (audit_rules.h) give line by line.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "core/calendar_date.h"
+#include "core/scan/audit_rules.h"
+#include "core/scan/audit_tallies.h"
+#include "core/scan/not_counted.h"
+#include "core/transfer_tallies.h"
+
+namespace baudstat {
+
+class AuditSink {
+ public:
+  static constexpr bool kEveryLine = true;
+
+  AuditSink(const DateRange& range, AuditTallies& audit, OtherCall& other)
+      : range_(&range), audit_(&audit), other_(&other) {}
+
+  // Connect lines.
+  bool AdmitsCall(std::string_view date) const { return !range_->IsSet() || AdmitsLogDate(*range_, date); }
+  void CallLeftOut(std::string_view line, std::string_view speed);
+  void CallAtKnownSpeed(std::string_view, int) { other_->open = false; }
+  void CallAtOtherSpeed(std::string_view line, std::string_view speed);
+
+  // Download lines in a call at a known speed.
+  void Counted(std::string_view, size_t, int, int32_t) { ++audit_->downloadLines; }
+  void NotCounted(std::string_view, NotCountedReason reason) {
+    ++audit_->downloadLines;
+    audit_->NotCounted(reason);
+  }
+
+  // Lines outside a call at a known speed.
+  void DownloadOutsideCall(std::string_view line, std::string_view name, std::string_view cps);
+  bool WantsSeparatorOutsideCall() const { return other_->open; }
+  void SeparatorOutsideCall(std::string_view) { other_->open = false; }
+
+  void ReadByRules(std::string_view line, TransferTallies& tallies, CallState& call) {
+    ReadAuditLine(line, *range_, AuditState{tallies, call, *audit_, *other_});
+  }
+
+ private:
+  const DateRange* range_;
+  AuditTallies* audit_;
+  OtherCall* other_;
+};
+
+}  // namespace baudstat
