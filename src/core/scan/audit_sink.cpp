@@ -1,20 +1,32 @@
 #include "core/scan/audit_sink.h"
 
-#include "core/number_value.h"
+#include <cstring>
+
+#include "core/scan/short_numbers.h"
 #include "core/scan/tally_steps.h"
 
 namespace baudstat {
+
+bool AuditSink::TestDate(std::string_view date) {
+  const bool admitted = AdmitsLogDate(*range_, date);
+  lastDateHeld_ = date.size() == kDateLength;
+  if (lastDateHeld_) std::memcpy(lastDate_, date.data(), kDateLength);
+  lastAdmitted_ = admitted;
+  return admitted;
+}
 
 void AuditSink::CallLeftOut(std::string_view, std::string_view speed) {
   // It opens no call, but a call at a known speed began all the same: one
   // at another speed before it is over. Only the audit reads this speed, so
   // a value too large to be one is no failure of the run.
   int32_t bps = 0;
-  if (NearestFits(NumberValue(speed), bps) && SpeedIndexOf(bps) >= 0) other_->open = false;
+  if (short_numbers::ValueFits(speed, bps) && SpeedIndexOf(bps) >= 0) other_->open = false;
 }
 
 void AuditSink::CallAtOtherSpeed(std::string_view, std::string_view speed) {
-  const int32_t bps = Nearest(NumberValue(speed));
+  // The scan has read this speed already, with the failure on overflow.
+  int32_t bps = 0;
+  short_numbers::ValueFits(speed, bps);
   if (bps > 0 && !other_->open) *other_ = OtherCall{true, bps};
 }
 
@@ -25,7 +37,7 @@ void AuditSink::DownloadOutsideCall(std::string_view, std::string_view name, std
   if (cps.data() == nullptr) return audit_->NotCounted(NotCountedReason::kNoCpsValue);
   // Its ceiling is three twentieths of the call's speed.
   int32_t value = 0;
-  if (!NearestFits(NumberValue(cps), value) || int64_t{value} * 20 > int64_t{other_->bps} * 3) {
+  if (!short_numbers::ValueFits(cps, value) || int64_t{value} * 20 > int64_t{other_->bps} * 3) {
     return audit_->NotCounted(NotCountedReason::kAboveCeiling);
   }
   audit_->CountOther(name, other_->bps, value);

@@ -6,6 +6,7 @@
 // same figures as the audit's plain rules (audit_rules.h) give line by line.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "core/calendar_date.h"
@@ -24,7 +25,14 @@ class AuditSink {
       : range_(&range), audit_(&audit), other_(&other) {}
 
   // Connect lines.
-  bool AdmitsCall(std::string_view date) const { return !range_->IsSet() || AdmitsLogDate(*range_, date); }
+  bool AdmitsCall(std::string_view date) {
+    if (!range_->IsSet()) return true;
+    // Calls come many a day: the last date's verdict is kept.
+    if (date.size() == kDateLength && lastDateHeld_ && std::memcmp(date.data(), lastDate_, kDateLength) == 0) {
+      return lastAdmitted_;
+    }
+    return TestDate(date);
+  }
   void CallLeftOut(std::string_view line, std::string_view speed);
   void CallAtKnownSpeed(std::string_view, int) { other_->open = false; }
   void CallAtOtherSpeed(std::string_view line, std::string_view speed);
@@ -46,9 +54,16 @@ class AuditSink {
   }
 
  private:
+  static constexpr size_t kDateLength = 8;
+  bool TestDate(std::string_view date);
+
   const DateRange* range_;
   AuditTallies* audit_;
   OtherCall* other_;
+  // The last date text tested against the range, and its verdict.
+  char lastDate_[kDateLength] = {};
+  bool lastDateHeld_ = false;
+  bool lastAdmitted_ = false;
 };
 
 }  // namespace baudstat

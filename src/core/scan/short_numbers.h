@@ -85,4 +85,24 @@ inline int32_t SpeedValue(const char* at, const char* end) {
   return Nearest(NumberValue(std::string_view(at, window)));
 }
 
+// The rounded value of a short text as NumberValue reads it, for the
+// values only the audit reads, which raise no failure: false when it does
+// not fit in 32 bits. Digits followed by blanks and then a character that
+// ends the number, or by nothing, are read here; anything else goes to
+// NumberValue.
+inline bool ValueFits(std::string_view text, int32_t& value) {
+  size_t digits = 0;
+  int32_t read = 0;
+  while (digits < text.size() && digits < kMostDigits && text[digits] >= '0' && text[digits] <= '9') {
+    read = read * 10 + (text[digits++] - '0');
+  }
+  size_t next = digits;
+  while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+  if (digits >= 1 && (next == text.size() || !ContinuesNumber(text[next]))) {
+    value = read;
+    return true;
+  }
+  return NearestFits(NumberValue(text), value);
+}
+
 }  // namespace baudstat::short_numbers
