@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "core/scan/audit_rules.h"
 #include "core/scan/audit_sink.h"
 #include "core/scan/log_line_rules.h"
+#include "core/scan/protocol_index.h"
 #include "core/scan/vector_scan.h"
 #include "core/number_value.h"
 #include "doubles/memory_platform.h"
@@ -114,6 +116,7 @@ struct FuzzBoard {
   std::string config;
   std::vector<std::pair<std::string, std::string>> logs;
   std::string commandLine = "7";
+  ExportRequest exports;  // none: the plain run
 };
 
 struct BoardRun {
@@ -133,6 +136,7 @@ inline std::string RunBoard(BoardRun& run, const FuzzBoard& board, const ScanSet
   run.mp.platform.environment.commandLine = board.commandLine;
   run.program = std::make_unique<Baudstat>(run.mp.platform);
   run.program->scanSettings = settings;
+  run.program->exports = board.exports;
   try {
     run.status = run.program->Run();
   } catch (const std::exception& escaped) {
@@ -299,6 +303,65 @@ inline std::string CheckFastScan(const std::string& bytes) {
   return {};
 }
 
+// The audit line by line: ReadAuditLine over the lines of each log in turn,
+// the call states running on from log to log, each log's figures apart.
+struct ReferenceAudit {
+  TransferTallies tallies;
+  CallState call;
+  OtherCall other;
+  AuditTallies total;
+  std::vector<AuditTallies> logs;
+  int failure = 0;
+};
+
+inline ReferenceAudit AuditLines(const std::vector<std::string_view>& logs, const DateRange& range) {
+  ReferenceAudit scan;
+  try {
+    for (const std::string_view log : logs) {
+      AuditTallies& own = scan.logs.emplace_back();
+      for (const std::string_view line : ReferenceLines(log)) {
+        ReadAuditLine(line, range, AuditState{scan.tallies, scan.call, own, scan.other});
+      }
+      ++scan.tallies.LogsRead;
+      scan.total.Add(own);
+    }
+  } catch (const RuntimeFailure& failure) {
+    scan.failure = failure.number;
+  }
+  return scan;
+}
+
+// The fast scan with the audit's sink at every vector width the CPU runs,
+// against the audit's rules line by line, with the same filler as above.
+inline std::string CheckAuditedScan(const std::string& bytes, const DateRange& range) {
+  const std::string text = bytes + "\r\n" + std::string(400, 'x');
+  const ReferenceAudit want = AuditLines({text}, range);
+  for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32, ScanWidth::k64}) {
+    if (!CpuRuns(width)) continue;
+    const std::string scan = "the audited " + std::to_string(ScanWidthBytes(width)) + "-byte scan";
+    ReferenceAudit got;
+    size_t read = 0;
+    try {
+      ProtocolIndex protocols(got.tallies);
+      read = ReadAuditedLinesWith(width, text, got.tallies, got.call, protocols,
+                                  AuditSink(range, got.total, got.other));
+      ++got.tallies.LogsRead;
+    } catch (const RuntimeFailure& failure) {
+      got.failure = failure.number;
+    }
+    if (got.failure != want.failure) return scan + " ended with another failure than the audit's rules";
+    if (got.failure != 0) continue;
+    if (read != std::min(text.find('\x1a'), text.size())) return scan + " did not end at the text's first Ctrl-Z";
+    if (got.call.CallOpen != want.call.CallOpen || got.call.SpeedIndex != want.call.SpeedIndex ||
+        got.other.open != want.other.open || got.other.bps != want.other.bps) {
+      return scan + " left another call state than the audit's rules";
+    }
+    if (std::string problem = CompareTallies(got.tallies, want.tallies); !problem.empty()) return scan + ": " + problem;
+    if (std::string problem = CompareAudits(got.total, want.total); !problem.empty()) return scan + ": " + problem;
+  }
+  return {};
+}
+
 // Everything a finished run leaves that the scan on threads must leave the
 // same: the status and failure, the tallies, the report's bytes, the
 // diagnostic, and the whole screen (each cell's character and attribute,
@@ -310,6 +373,8 @@ struct RunOutcome {
   std::string report;
   std::string diagnostic;
   std::string screen;
+  std::string json;  // the JSON export, when asked for a file
+  std::optional<ScanAudit> audit;
 };
 
 inline RunOutcome OutcomeOf(const BoardRun& run) {
@@ -322,6 +387,9 @@ inline RunOutcome OutcomeOf(const BoardRun& run) {
     outcome.report = run.mp.files.Contents(reportPath);
   }
   outcome.diagnostic = run.program->console.failure.diagnostic;
+  const std::optional<std::string>& json = run.program->exports.jsonPath;
+  if (json && *json != "-" && run.mp.files.Exists(*json)) outcome.json = run.mp.files.Contents(*json);
+  outcome.audit = run.program->record.audit;
   const TextScreen& screen = run.mp.screen;
   for (int row = 1; row <= screen.Rows(); ++row) {
     for (int column = 1; column <= screen.Columns(); ++column) {
@@ -342,6 +410,41 @@ inline std::string CompareOutcomes(const RunOutcome& got, const RunOutcome& want
   if (got.report != want.report) return "the report differs";
   if (got.diagnostic != want.diagnostic) return "the diagnostic differs";
   if (got.screen != want.screen) return "the screen differs";
+  if (got.json != want.json) return "the JSON export differs";
+  if (got.audit.has_value() != want.audit.has_value()) return "one run counted the audit, the other did not";
+  if (got.audit && got.status == 0) {
+    if (std::string problem = CompareAudits(got.audit->total, want.audit->total); !problem.empty()) return problem;
+    if (got.audit->nodes.size() != want.audit->nodes.size()) return "the number of nodes audited differs";
+    for (size_t i = 0; i < got.audit->nodes.size(); ++i) {
+      if (std::string problem = CompareAudits(got.audit->nodes[i].audit, want.audit->nodes[i].audit); !problem.empty()) {
+        return "node " + std::to_string(got.audit->nodes[i].node) + ": " + problem;
+      }
+    }
+  }
+  return {};
+}
+
+// An audited run against the audit's rules line by line over its logs (in
+// node order, each log's figures apart), or the same failure.
+inline std::string CompareAuditWithReference(const BoardRun& run, const ReferenceAudit& reference) {
+  if (reference.failure != 0) {
+    if (run.status != 3) return "an audited failure " + std::to_string(reference.failure) + " was not a failed run";
+    if (run.program->console.failure.ErrorNumber != reference.failure) return "the audited run failed with another number";
+    return {};
+  }
+  if (run.status != 0) return "status " + std::to_string(run.status) + " for an audited log that reads cleanly";
+  const std::optional<ScanAudit>& audit = run.program->record.audit;
+  if (!audit) return "no audit counted";
+  if (std::string problem = CompareTallies(run.program->record.tallies, reference.tallies); !problem.empty()) {
+    return "audited: " + problem;
+  }
+  if (std::string problem = CompareAudits(audit->total, reference.total); !problem.empty()) return problem;
+  if (audit->nodes.size() != reference.logs.size()) return "the number of logs audited differs";
+  for (size_t i = 0; i < reference.logs.size(); ++i) {
+    if (std::string problem = CompareAudits(audit->nodes[i].audit, reference.logs[i]); !problem.empty()) {
+      return "log " + std::to_string(i + 1) + ": " + problem;
+    }
+  }
   return {};
 }
 
@@ -363,12 +466,13 @@ inline std::string CompareScan(const FuzzBoard& board, const ScanSettings& setti
   std::string problem = RunBoard(run, board, settings, views);
   if (problem.empty()) problem = CompareOutcomes(OutcomeOf(run), want);
   if (problem.empty()) return {};
+  const char* audited = board.exports.AuditWanted() ? (board.exports.range.IsSet() ? ", with a date range" : ", with the JSON export") : "";
   const char* viewed = views == MemoryFileSystem::Views::kNone    ? ""
                        : views == MemoryFileSystem::Views::kWhole ? ", viewed"
                                                                   : ", viewed and every view damaged";
   return problem + " (" + std::to_string(settings.jobs) + " threads, pieces of " + std::to_string(settings.pieceSize) +
          " bytes read " + std::to_string(settings.chunkSize) + " at a time, command line " + board.commandLine +
-         viewed + ")";
+         viewed + audited + ")";
 }
 
 // The scan on threads gives what the scan in sequence gives, at piece sizes
@@ -394,10 +498,33 @@ inline std::string CheckParallelScans(const FuzzBoard& board, const std::string&
   if (bytes.size() % 4 != 0) return {};
   const size_t cut = bytes.size() / 2;
   const FuzzBoard twoLogs{
-      board.config, {{"ACTIVITY.3", bytes.substr(0, cut)}, {"ACTIVITY.7", bytes.substr(cut)}}, "ALL"};
+      board.config, {{"ACTIVITY.3", bytes.substr(0, cut)}, {"ACTIVITY.7", bytes.substr(cut)}}, "ALL", board.exports};
   BoardRun inSequence;
   if (std::string problem = RunBoard(inSequence, twoLogs); !problem.empty()) return problem + " (two logs)";
   return CompareScan(twoLogs, ScanSettings{3, smallPiece(13), 5}, OutcomeOf(inSequence));
+}
+
+// The audit asked for by a JSON export, and by a date range: the fast scan
+// at every width, and the whole run in sequence, against the audit's rules
+// line by line; every scan on threads and every view against the run in
+// sequence, its JSON to the byte.
+inline std::string CheckAudit(const std::string& bytes) {
+  ExportRequest json;
+  json.jsonPath = "/bbs/AUDIT.JSN";
+  ExportRequest dated;
+  dated.range.since = CalendarDate{1996, 3, 1};
+  dated.range.until = CalendarDate{1999, 12, 31};
+  for (const ExportRequest& exports : {json, dated}) {
+    if (std::string problem = CheckAuditedScan(bytes, exports.range); !problem.empty()) return problem;
+    const FuzzBoard board{ValidConfig(), {{"ACTIVITY.7", bytes}}, "7", exports};
+    BoardRun run;
+    if (std::string problem = RunBoard(run, board); !problem.empty()) return problem;
+    if (std::string problem = CompareAuditWithReference(run, AuditLines({bytes}, exports.range)); !problem.empty()) {
+      return problem + (exports.range.IsSet() ? " (with a date range)" : " (with the JSON export)");
+    }
+    if (std::string problem = CheckParallelScans(board, bytes, OutcomeOf(run)); !problem.empty()) return problem;
+  }
+  return {};
 }
 
 // Arbitrary bytes as ACTIVITY.7 of a valid board: the whole run gives the
@@ -409,11 +536,12 @@ inline std::string CheckActivityLog(const std::string& bytes) {
   if (std::string problem = CheckFastScan(bytes); !problem.empty()) return problem;
   const ReferenceScan reference = ScanLines(lines);
 
-  const FuzzBoard board{ValidConfig(), {{"ACTIVITY.7", bytes}}};
+  const FuzzBoard board{ValidConfig(), {{"ACTIVITY.7", bytes}}, "7", {}};
   BoardRun run;
   if (std::string problem = RunBoard(run, board); !problem.empty()) return problem;
   if (std::string problem = CompareWithReference(run, reference); !problem.empty()) return problem;
-  return CheckParallelScans(board, bytes, OutcomeOf(run));
+  if (std::string problem = CheckParallelScans(board, bytes, OutcomeOf(run)); !problem.empty()) return problem;
+  return CheckAudit(bytes);
 }
 
 // ---------------------------------------------------------------- MAKEWILD.DAT
@@ -468,7 +596,7 @@ inline std::string CheckMakewild(const std::string& bytes) {
   const ConfigVerdict want = ReferenceConfig(bytes);
   BoardRun run;
   // Both spellings of the log, so either version finds it.
-  const FuzzBoard board{bytes, {{"ACTIVITY.7", SmallLog()}, {"ACTIVITY.007", SmallLog()}}};
+  const FuzzBoard board{bytes, {{"ACTIVITY.7", SmallLog()}, {"ACTIVITY.007", SmallLog()}}, "7", {}};
   if (std::string problem = RunBoard(run, board); !problem.empty()) return problem;
   if (run.status != want.status) {
     return "status " + std::to_string(run.status) + ", expected " + std::to_string(want.status);

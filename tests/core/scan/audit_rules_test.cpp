@@ -31,7 +31,9 @@ using testing::RandomLogShape;
 using testing::SeparatorLine;
 using testing::SpeedIndexOf;
 
+// The lines up to the first Ctrl-Z, which ends the text.
 std::vector<std::string_view> LinesOf(std::string_view text) {
+  text = text.substr(0, text.find('\x1a'));
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -82,7 +84,8 @@ int64_t Accounted(const Audited& run) {
 
 const std::vector<RandomLogShape> kShapes = {
     RandomLogShape{}, RandomLogShape{300, 30, true, false, false, false}, RandomLogShape{200, 8, true, true, false, false},
-    RandomLogShape{200, 6, false, false, false, false}};
+    RandomLogShape{200, 6, false, false, false, false}, RandomLogShape{300, 40, true, false, false, false, true},
+    RandomLogShape{300, 40, false, false, true, false, true}};
 
 TEST(AuditRules, WithoutARangeTheFixedTalliesAreThoseOfTheLineRules) {
   std::mt19937 random(7);
