@@ -1,79 +1,218 @@
 #include "core/export/json_export.h"
 
-#include <nlohmann/json.hpp>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
 
 #include "core/cp437.h"
 
 namespace baudstat {
 
 namespace {
-// Keys keep the order they are written in, so the document reads from the
-// top down as the fixed report does.
-using Json = nlohmann::ordered_json;
-
 constexpr int32_t kSchema = 1;
-constexpr int kIndent = 2;
+constexpr size_t kIndent = 2;
+constexpr size_t kMostDepth = 8;
 
-Json SpeedsJson(const std::vector<SpeedFigures>& speeds) {
-  Json list = Json::array();
+// The document written straight into its text, as it is read from the top
+// down: no tree of values is made first, which for a board of many nodes
+// cost more than the scan. Laid out as the usual pretty printers lay JSON
+// out: each member and element on a line of its own, indented two blanks a
+// level; an empty object or array as {} or [].
+class JsonText {
+ public:
+  explicit JsonText(std::string& out) : out_(out) {}
+
+  void Key(std::string_view key) {
+    Item();
+    Quoted(key);
+    out_ += ": ";
+    afterKey_ = true;
+  }
+  void Number(int64_t value) {
+    Item();
+    std::array<char, 24> digits;
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out_.append(digits.data(), result.ptr);
+  }
+  void Text(std::string_view utf8) {
+    Item();
+    Quoted(utf8);
+  }
+  void Open(char open, char close) {
+    Item();
+    out_ += open;
+    levels_[depth_++] = Level{true, close};
+  }
+  void Close() {
+    const Level level = levels_[--depth_];
+    if (!level.empty) {
+      out_ += '\n';
+      Indent();
+    }
+    out_ += level.close;
+  }
+
+ private:
+  struct Level {
+    bool empty = true;
+    char close = '}';
+  };
+
+  // Where a member or element starts: on a line of its own after the one
+  // before, unless it is the value of the key just written.
+  void Item() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (depth_ == 0) return;
+    Level& level = levels_[depth_ - 1];
+    out_ += level.empty ? "\n" : ",\n";
+    level.empty = false;
+    Indent();
+  }
+  void Indent() { out_.append(depth_ * kIndent, ' '); }
+
+  // Quotes, backslashes and control characters escaped; the rest of the
+  // UTF-8 as it is.
+  void Quoted(std::string_view text) {
+    out_ += '"';
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte >= 0x20 && c != '"' && c != '\\') {
+        out_ += c;
+        continue;
+      }
+      out_ += '\\';
+      switch (c) {
+        case '"': out_ += '"'; break;
+        case '\\': out_ += '\\'; break;
+        case '\b': out_ += 'b'; break;
+        case '\t': out_ += 't'; break;
+        case '\n': out_ += 'n'; break;
+        case '\f': out_ += 'f'; break;
+        case '\r': out_ += 'r'; break;
+        default: {
+          constexpr char kHex[] = "0123456789abcdef";
+          out_ += "u00";
+          out_ += kHex[byte >> 4];
+          out_ += kHex[byte & 0xF];
+        }
+      }
+    }
+    out_ += '"';
+  }
+
+  std::string& out_;
+  std::array<Level, kMostDepth> levels_{};
+  size_t depth_ = 0;
+  bool afterKey_ = false;
+};
+
+void WriteSpeeds(JsonText& json, const std::vector<SpeedFigures>& speeds) {
+  json.Open('[', ']');
   for (const SpeedFigures& speed : speeds) {
-    list.push_back({{"bps", speed.bps},
-                    {"downloads", speed.downloads},
-                    {"cps_total", speed.cpsTotal},
-                    {"cps_average", speed.cpsAverage}});
+    json.Open('{', '}');
+    json.Key("bps");
+    json.Number(speed.bps);
+    json.Key("downloads");
+    json.Number(speed.downloads);
+    json.Key("cps_total");
+    json.Number(speed.cpsTotal);
+    json.Key("cps_average");
+    json.Number(speed.cpsAverage);
+    json.Close();
   }
-  return list;
+  json.Close();
 }
 
-Json ProtocolsJson(const std::vector<ProtocolFigures>& protocols) {
-  Json list = Json::array();
+void WriteProtocols(JsonText& json, const std::vector<ProtocolFigures>& protocols) {
+  json.Open('[', ']');
   for (const ProtocolFigures& protocol : protocols) {
-    list.push_back({{"name", Cp437ToUtf8(protocol.name)},
-                    {"share_tenths", protocol.shareTenths},
-                    {"speeds", SpeedsJson(protocol.speeds)}});
+    json.Open('{', '}');
+    json.Key("name");
+    json.Text(Cp437ToUtf8(protocol.name));
+    json.Key("share_tenths");
+    json.Number(protocol.shareTenths);
+    json.Key("speeds");
+    WriteSpeeds(json, protocol.speeds);
+    json.Close();
   }
-  return list;
+  json.Close();
 }
 
-Json NotCountedJson(const std::array<int64_t, kNotCountedReasons>& counts) {
-  Json reasons = Json::object();
+void WriteNotCounted(JsonText& json, const std::array<int64_t, kNotCountedReasons>& counts) {
+  json.Open('{', '}');
   for (size_t reason = 0; reason < kNotCountedReasons; ++reason) {
-    reasons[kNotCountedNames[reason]] = counts[reason];
+    json.Key(kNotCountedNames[reason]);
+    json.Number(counts[reason]);
   }
-  return reasons;
+  json.Close();
 }
 
-Json NodeJson(const NodeAudit& node) {
-  return {{"node", node.node},
-          {"log", Cp437ToUtf8(node.logName)},
-          {"protocols", ProtocolsJson(node.figures.protocols)},
-          {"other_speeds", ProtocolsJson(node.figures.otherSpeeds)},
-          {"download_lines", node.figures.downloadLines},
-          {"counted", node.figures.counted},
-          {"not_counted", NotCountedJson(node.figures.notCounted)}};
+void WriteNode(JsonText& json, const NodeAudit& node) {
+  json.Open('{', '}');
+  json.Key("node");
+  json.Number(node.node);
+  json.Key("log");
+  json.Text(Cp437ToUtf8(node.logName));
+  json.Key("protocols");
+  WriteProtocols(json, node.figures.protocols);
+  json.Key("other_speeds");
+  WriteProtocols(json, node.figures.otherSpeeds);
+  json.Key("download_lines");
+  json.Number(node.figures.downloadLines);
+  json.Key("counted");
+  json.Number(node.figures.counted);
+  json.Key("not_counted");
+  WriteNotCounted(json, node.figures.notCounted);
+  json.Close();
 }
 }  // namespace
 
 std::string JsonExport(const AuditReport& report) {
-  Json document = Json::object();
-  document["schema"] = kSchema;
-  document["bbs"] = Cp437ToUtf8(report.bbsName);
-  document["wildcat_version"] = report.wildcatVersion;
-  document["node"] = report.combined ? Json("all") : Json(report.node);
-  document["first_date"] = Cp437ToUtf8(report.firstDate);
-  document["last_date"] = Cp437ToUtf8(report.lastDate);
-  document["logs_read"] = report.logsRead;
-  document["download_lines"] = report.figures.downloadLines;
-  document["counted"] = report.figures.counted;
-  document["protocols"] = ProtocolsJson(report.figures.protocols);
-  document["other_speeds"] = ProtocolsJson(report.figures.otherSpeeds);
-  document["not_counted"] = NotCountedJson(report.figures.notCounted);
+  std::string out;
+  JsonText json(out);
+  json.Open('{', '}');
+  json.Key("schema");
+  json.Number(kSchema);
+  json.Key("bbs");
+  json.Text(Cp437ToUtf8(report.bbsName));
+  json.Key("wildcat_version");
+  json.Number(report.wildcatVersion);
+  json.Key("node");
   if (report.combined) {
-    Json nodes = Json::array();
-    for (const NodeAudit& node : report.nodes) nodes.push_back(NodeJson(node));
-    document["nodes"] = std::move(nodes);
+    json.Text("all");
+  } else {
+    json.Number(report.node);
   }
-  return document.dump(kIndent) + "\n";
+  json.Key("first_date");
+  json.Text(Cp437ToUtf8(report.firstDate));
+  json.Key("last_date");
+  json.Text(Cp437ToUtf8(report.lastDate));
+  json.Key("logs_read");
+  json.Number(report.logsRead);
+  json.Key("download_lines");
+  json.Number(report.figures.downloadLines);
+  json.Key("counted");
+  json.Number(report.figures.counted);
+  json.Key("protocols");
+  WriteProtocols(json, report.figures.protocols);
+  json.Key("other_speeds");
+  WriteProtocols(json, report.figures.otherSpeeds);
+  json.Key("not_counted");
+  WriteNotCounted(json, report.figures.notCounted);
+  if (report.combined) {
+    json.Key("nodes");
+    json.Open('[', ']');
+    for (const NodeAudit& node : report.nodes) WriteNode(json, node);
+    json.Close();
+  }
+  json.Close();
+  out += '\n';
+  return out;
 }
 
 }  // namespace baudstat

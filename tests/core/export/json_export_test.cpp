@@ -4,7 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <string>
+#include <vector>
+
+#include "core/cp437.h"
 
 #include "support/export_names.h"
 #include "support/case_name.h"
@@ -19,6 +23,100 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kNoneNotCounted =
     R"({"cps_above_ceiling": 0, "no_cps_value": 0, "no_protocol": 0, "protocol_table_full": 0, "outside_call": 0})";
+
+// The document as nlohmann's printer lays it out, built as a tree of
+// values: the writer, which writes the text straight out, is held to it
+// byte for byte.
+Json ReferenceSpeeds(const std::vector<SpeedFigures>& speeds) {
+  Json list = Json::array();
+  for (const SpeedFigures& speed : speeds) {
+    list.push_back({{"bps", speed.bps},
+                    {"downloads", speed.downloads},
+                    {"cps_total", speed.cpsTotal},
+                    {"cps_average", speed.cpsAverage}});
+  }
+  return list;
+}
+
+Json ReferenceProtocols(const std::vector<ProtocolFigures>& protocols) {
+  Json list = Json::array();
+  for (const ProtocolFigures& protocol : protocols) {
+    list.push_back({{"name", Cp437ToUtf8(protocol.name)},
+                    {"share_tenths", protocol.shareTenths},
+                    {"speeds", ReferenceSpeeds(protocol.speeds)}});
+  }
+  return list;
+}
+
+Json ReferenceNotCounted(const std::array<int64_t, kNotCountedReasons>& counts) {
+  Json reasons = Json::object();
+  for (size_t reason = 0; reason < kNotCountedReasons; ++reason) reasons[kNotCountedNames[reason]] = counts[reason];
+  return reasons;
+}
+
+std::string ReferenceDocument(const AuditReport& report) {
+  Json document = Json::object();
+  document["schema"] = 1;
+  document["bbs"] = Cp437ToUtf8(report.bbsName);
+  document["wildcat_version"] = report.wildcatVersion;
+  document["node"] = report.combined ? Json("all") : Json(report.node);
+  document["first_date"] = Cp437ToUtf8(report.firstDate);
+  document["last_date"] = Cp437ToUtf8(report.lastDate);
+  document["logs_read"] = report.logsRead;
+  document["download_lines"] = report.figures.downloadLines;
+  document["counted"] = report.figures.counted;
+  document["protocols"] = ReferenceProtocols(report.figures.protocols);
+  document["other_speeds"] = ReferenceProtocols(report.figures.otherSpeeds);
+  document["not_counted"] = ReferenceNotCounted(report.figures.notCounted);
+  if (report.combined) {
+    Json nodes = Json::array();
+    for (const NodeAudit& node : report.nodes) {
+      nodes.push_back({{"node", node.node},
+                       {"log", Cp437ToUtf8(node.logName)},
+                       {"protocols", ReferenceProtocols(node.figures.protocols)},
+                       {"other_speeds", ReferenceProtocols(node.figures.otherSpeeds)},
+                       {"download_lines", node.figures.downloadLines},
+                       {"counted", node.figures.counted},
+                       {"not_counted", ReferenceNotCounted(node.figures.notCounted)}});
+    }
+    document["nodes"] = std::move(nodes);
+  }
+  return document.dump(2) + "\n";
+}
+
+struct LayoutCase {
+  const char* name;
+  void (*change)(AuditReport&);
+};
+
+class JsonLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(JsonLayoutTest, IsThePrettyPrintersToTheByte) {
+  AuditReport report = testing::CombinedAudit();
+  GetParam().change(report);
+  EXPECT_EQ(JsonExport(report), ReferenceDocument(report));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, JsonLayoutTest,
+    ::testing::Values(
+        LayoutCase{"Combined", [](AuditReport&) {}},
+        LayoutCase{"SingleNode", [](AuditReport& r) { r = testing::WorkedExampleAudit(); }},
+        LayoutCase{"NoNodes", [](AuditReport& r) { r.nodes.clear(); }},
+        LayoutCase{"NothingAtAll", [](AuditReport& r) { r = AuditReport{}; r.combined = true; }},
+        LayoutCase{"NegativeAndLargeNumbers",
+                   [](AuditReport& r) {
+                     r.figures.downloadLines = int64_t{1} << 40;
+                     r.figures.protocols[0].speeds[0].cpsTotal = -2147483648LL;
+                     r.figures.notCounted[0] = -1;
+                   }},
+        LayoutCase{"TextsToEscape",
+                   [](AuditReport& r) {
+                     r.bbsName = std::string("Q\"B\\S\x7f\x80\xff", 9);
+                     r.firstDate = std::string("\0\b\t\n\f\r\x1b\x1f", 8);
+                     r.figures.protocols[0].name = "\x01\x02\xe1\xfe";
+                   }}),
+    testing::CaseName{});
 
 TEST(JsonExportTest, TheWorkedExampleGivesTheFixedReportsFigures) {
   const Json expected = Json::parse(std::string(R"({
