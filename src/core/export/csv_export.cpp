@@ -1,5 +1,9 @@
 #include "core/export/csv_export.h"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
+
 #include "core/cp437.h"
 
 namespace baudstat {
@@ -22,13 +26,30 @@ std::string Field(const std::string& text) {
   return quoted + '"';
 }
 
+// A number and the comma after it, appended in place: a board's rows are
+// many, and each made of texts joined anew cost an allocation a field.
+void AppendNumber(std::string& out, int64_t value) {
+  std::array<char, 24> digits;
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  out.append(digits.data(), result.ptr);
+  out += ',';
+}
+
 void AppendRows(std::string& out, const std::string& node, const std::vector<ProtocolFigures>& protocols,
                 const char* kind) {
   for (const ProtocolFigures& protocol : protocols) {
     const std::string name = Field(Cp437ToUtf8(protocol.name));
     for (const SpeedFigures& speed : protocol.speeds) {
-      out += node + ',' + name + ',' + std::to_string(speed.bps) + ',' + std::to_string(speed.downloads) + ',' +
-             std::to_string(speed.cpsTotal) + ',' + std::to_string(speed.cpsAverage) + ',' + kind + kLineEnd;
+      out += node;
+      out += ',';
+      out += name;
+      out += ',';
+      AppendNumber(out, speed.bps);
+      AppendNumber(out, speed.downloads);
+      AppendNumber(out, speed.cpsTotal);
+      AppendNumber(out, speed.cpsAverage);
+      out += kind;
+      out += kLineEnd;
     }
   }
 }

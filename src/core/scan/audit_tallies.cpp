@@ -2,18 +2,39 @@
 
 #include <bit>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace baudstat {
 
+NameIndex::Key NameIndex::KeyOf(std::string_view name) {
+  if (name.size() > kShortName) return Key{std::hash<std::string_view>{}(name), name.size() | uint64_t{1} << 63};
+  unsigned char bytes[16] = {};
+  std::memcpy(bytes, name.data(), name.size());
+  Key key;
+  std::memcpy(&key.low, bytes, sizeof key.low);
+  std::memcpy(&key.high, bytes + sizeof key.low, sizeof key.high);
+  // The sixteenth byte, always zero for a short name, holds its length.
+  key.high |= uint64_t{name.size()} << 56;
+  return key;
+}
+
+size_t NameIndex::CellOf(const Key& key) const {
+  const uint64_t mixed = (key.low ^ (key.high * 0xC2B2AE3D27D4EB4FULL)) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<size_t>(mixed >> 32) & (cells_.size() - 1);
+}
+
 size_t NameIndex::Find(std::string_view name, const std::vector<OtherSpeedProtocol>& list) {
   if (count_ != list.size()) Rebuild(list);
   if (cells_.empty()) return list.size();
-  for (size_t cell = CellOf(name);; cell = (cell + 1) & (cells_.size() - 1)) {
-    if (cells_[cell] == kEmpty) return list.size();
-    const size_t position = cells_[cell] - 1;
+  const Key key = KeyOf(name);
+  for (size_t cell = CellOf(key);; cell = (cell + 1) & (cells_.size() - 1)) {
+    const Cell& held = cells_[cell];
+    if (held.position == kEmpty) return list.size();
     ++comparisons_;
-    if (list[position].name == name) return position;
+    if (held.key == key && (name.size() <= kShortName || list[held.position - 1].name == name)) {
+      return held.position - 1;
+    }
   }
 }
 
@@ -23,25 +44,21 @@ void NameIndex::Added(std::string_view name, size_t position) {
     count_ = kStale;
     return;
   }
-  Put(name, position);
+  Put(KeyOf(name), position);
   ++count_;
 }
 
-size_t NameIndex::CellOf(std::string_view name) const {
-  return std::hash<std::string_view>{}(name) & (cells_.size() - 1);
-}
-
-void NameIndex::Put(std::string_view name, size_t position) {
-  size_t cell = CellOf(name);
-  while (cells_[cell] != kEmpty) cell = (cell + 1) & (cells_.size() - 1);
-  cells_[cell] = static_cast<uint32_t>(position + 1);
+void NameIndex::Put(const Key& key, size_t position) {
+  size_t cell = CellOf(key);
+  while (cells_[cell].position != kEmpty) cell = (cell + 1) & (cells_.size() - 1);
+  cells_[cell] = Cell{key, static_cast<uint32_t>(position + 1)};
 }
 
 void NameIndex::Rebuild(const std::vector<OtherSpeedProtocol>& list) {
   // Four cells a name, so that the list can double before it is made anew;
   // a name held twice is found at its first position, entered first.
-  cells_.assign(std::bit_ceil(std::max<size_t>(16, 4 * list.size())), kEmpty);
-  for (size_t position = 0; position < list.size(); ++position) Put(list[position].name, position);
+  cells_.assign(std::bit_ceil(std::max<size_t>(16, 4 * list.size())), Cell{});
+  for (size_t position = 0; position < list.size(); ++position) Put(KeyOf(list[position].name), position);
   count_ = list.size();
 }
 

@@ -41,14 +41,28 @@ class NameIndex {
   uint64_t Comparisons() const { return comparisons_; }
 
  private:
-  static constexpr uint32_t kEmpty = 0;  // a cell holds a position + 1
+  // A name of up to 15 bytes as its bytes and its length, so that equal
+  // keys are equal names and no text is compared; a longer one, which no
+  // log line gives, as its hash and length, its text compared as well.
+  struct Key {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    bool operator==(const Key&) const = default;
+  };
+  static constexpr size_t kShortName = 15;
+  struct Cell {
+    Key key;
+    uint32_t position = kEmpty;  // a position + 1
+  };
+  static constexpr uint32_t kEmpty = 0;
   static constexpr size_t kStale = ~size_t{0};
-  size_t CellOf(std::string_view name) const;
-  void Put(std::string_view name, size_t position);
+  static Key KeyOf(std::string_view name);
+  size_t CellOf(const Key& key) const;
+  void Put(const Key& key, size_t position);
   void Rebuild(const std::vector<OtherSpeedProtocol>& list);
 
-  std::vector<uint32_t> cells_;  // a power of two of them, at most half full
-  size_t count_ = 0;             // positions held; kStale when to be made anew
+  std::vector<Cell> cells_;  // a power of two of them, at most half full
+  size_t count_ = 0;         // positions held; kStale when to be made anew
   uint64_t comparisons_ = 0;
 };
 

@@ -25,15 +25,21 @@ TEST(AuditTallies, NamesAtOtherSpeedsKeepTheirFirstOrderAndSumsWhenAdded) {
   AuditTallies second;
   second.CountOther("Kermit", 38400, 100);
   second.CountOther("Zmodem", 57600, 10);
+  // Names the index keys by their bytes, up to fifteen, and longer ones.
+  second.CountOther(std::string("Zmodem\0", 7), 57600, 1);
+  second.CountOther("A protocol name of thirty bytes", 57600, 2);
+  second.CountOther("A protocol name of thirty bytes", 57600, 3);
   first.Add(second);
-  ASSERT_EQ(first.otherSpeeds.size(), 3u);
+  ASSERT_EQ(first.otherSpeeds.size(), 5u);
+  EXPECT_EQ(first.otherSpeeds[3].name, std::string("Zmodem\0", 7));
+  EXPECT_EQ(first.otherSpeeds[4].bySpeed.at(57600).cpsTotal, 5);
   EXPECT_EQ(first.otherSpeeds[0].name, "Zmodem");
   EXPECT_EQ(first.otherSpeeds[1].name, "Ymodem");
   EXPECT_EQ(first.otherSpeeds[2].name, "Kermit");
   EXPECT_EQ(first.otherSpeeds[0].bySpeed.at(57600).downloads, 2);
   EXPECT_EQ(first.otherSpeeds[0].bySpeed.at(57600).cpsTotal, 5010);
   EXPECT_EQ(first.otherSpeeds[0].bySpeed.at(115200).downloads, 1);
-  EXPECT_EQ(first.OtherSpeedDownloads(), 5);
+  EXPECT_EQ(first.OtherSpeedDownloads(), 8);
 }
 
 TEST(AuditTallies, AListChangedByHandIsIndexedAnew) {
