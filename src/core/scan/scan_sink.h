@@ -21,12 +21,15 @@
 // just told as left out or at another speed), only when kEveryLine:
 //   void DownloadOutsideCall(line, name, cps)  it holds "downloaded from";
 //                                  `name` the protocol's (empty: none), `cps`
-//                                  the text after "(CPS = " to the line end,
-//                                  a null view when the line has none;
+//                                  the text after "(CPS = " to the line end
+//                                  (empty when nothing follows it), a null
+//                                  view when the line has none;
 //   bool WantsSeparatorOutsideCall()  whether the next hook matters now;
 //   void SeparatorOutsideCall(line)   it starts with "------".
-// A line the scan leaves to the plain rules (near the end of a text):
-//   bool ReadByRules(line, tallies, call)   gives what ReadLogLine gives.
+// A line the scan leaves to the plain rules (near the end of a text, or
+// too long for its vector reads there):
+//   void ReadByRules(line, tallies, call)  ReadLogLine, or the audit's own
+//                                  plain rules, ReadAuditLine.
 //
 // A figure added later is one call in the hook where its line is met, and
 // the same figure in the audit's plain rules (audit_rules.cpp), which the
@@ -52,8 +55,8 @@ struct NoAudit {
   static void DownloadOutsideCall(std::string_view, std::string_view, std::string_view) {}
   static constexpr bool WantsSeparatorOutsideCall() { return false; }
   static void SeparatorOutsideCall(std::string_view) {}
-  static bool ReadByRules(std::string_view line, TransferTallies& tallies, CallState& call) {
-    return ReadLogLine(line, tallies, call);
+  static void ReadByRules(std::string_view line, TransferTallies& tallies, CallState& call) {
+    ReadLogLine(line, tallies, call);
   }
 };
 
