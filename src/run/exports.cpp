@@ -13,14 +13,27 @@ namespace baudstat {
 namespace {
 struct ExportKind {
   const std::optional<std::string> ExportRequest::*path;
-  std::string (*write)(const AuditReport&);
+  void (*write)(const AuditReport&, TextSink&);
 };
 
+void WriteHtmlPage(const AuditReport& report, TextSink& sink) { sink.Write(HtmlPage(report)); }
+
 constexpr std::array<ExportKind, 3> kExports = {{
-    {&ExportRequest::jsonPath, JsonExport},
-    {&ExportRequest::csvPath, CsvExport},
-    {&ExportRequest::htmlPath, HtmlPage},
+    {&ExportRequest::jsonPath, WriteJsonExport},
+    {&ExportRequest::csvPath, WriteCsvExport},
+    {&ExportRequest::htmlPath, WriteHtmlPage},
 }};
+
+// An export's text written to its file as it is made.
+class FileSink : public TextSink {
+ public:
+  FileSink(TextFiles& files, int fileNumber) : files_(files), fileNumber_(fileNumber) {}
+  void Write(std::string_view text) override { files_.Write(fileNumber_, text); }
+
+ private:
+  TextFiles& files_;
+  int fileNumber_;
+};
 }  // namespace
 
 bool ExportRequest::ToStandardOutput() const {
@@ -35,13 +48,15 @@ std::string WriteExports(const ExportRequest& request, const AuditReport& report
   for (const ExportKind& kind : kExports) {
     const std::optional<std::string>& path = request.*kind.path;
     if (!path) continue;
-    const std::string text = kind.write(report);
     if (*path == kStandardOutput) {
-      standardOutput += text;
+      StringSink text;
+      kind.write(report, text);
+      standardOutput += text.Text();
       continue;
     }
     const int fileNumber = files.CreateOutput(*path, TextFiles::NameRule::kExact);
-    files.Write(fileNumber, text);
+    FileSink sink(files, fileNumber);
+    kind.write(report, sink);
     files.Close(fileNumber);
   }
   return standardOutput;

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 #include "core/cp437.h"
 
@@ -54,19 +55,28 @@ void AppendRows(std::string& out, const std::string& node, const std::vector<Pro
   }
 }
 
-void AppendFigures(std::string& out, const std::string& node, const AuditFigures& figures) {
-  AppendRows(out, node, figures.protocols, kCountedKind);
-  AppendRows(out, node, figures.otherSpeeds, kOtherSpeedKind);
+void AppendFigures(PieceBuffer& out, const std::string& node, const AuditFigures& figures) {
+  AppendRows(out.Text(), node, figures.protocols, kCountedKind);
+  AppendRows(out.Text(), node, figures.otherSpeeds, kOtherSpeedKind);
+  out.MaybeFlush();
 }
 }  // namespace
 
-std::string CsvExport(const AuditReport& report) {
-  std::string out = std::string(kHeader) + kLineEnd;
+void WriteCsvExport(const AuditReport& report, TextSink& sink) {
+  PieceBuffer out(sink);
+  out.Text() += kHeader;
+  out.Text() += kLineEnd;
   AppendFigures(out, report.combined ? "all" : std::to_string(report.node), report.figures);
   if (report.combined) {
     for (const NodeAudit& node : report.nodes) AppendFigures(out, std::to_string(node.node), node.figures);
   }
-  return out;
+  out.Flush();
+}
+
+std::string CsvExport(const AuditReport& report) {
+  StringSink text;
+  WriteCsvExport(report, text);
+  return std::move(text.Text());
 }
 
 }  // namespace baudstat

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "core/cp437.h"
 
@@ -22,7 +23,7 @@ constexpr size_t kMostDepth = 8;
 // level; an empty object or array as {} or [].
 class JsonText {
  public:
-  explicit JsonText(std::string& out) : out_(out) {}
+  explicit JsonText(PieceBuffer& buffer) : buffer_(buffer), out_(buffer.Text()) {}
 
   void Key(std::string_view key) {
     Item();
@@ -52,6 +53,7 @@ class JsonText {
       Indent();
     }
     out_ += level.close;
+    buffer_.MaybeFlush();
   }
 
  private:
@@ -105,6 +107,7 @@ class JsonText {
     out_ += '"';
   }
 
+  PieceBuffer& buffer_;
   std::string& out_;
   std::array<Level, kMostDepth> levels_{};
   size_t depth_ = 0;
@@ -172,9 +175,9 @@ void WriteNode(JsonText& json, const NodeAudit& node) {
 }
 }  // namespace
 
-std::string JsonExport(const AuditReport& report) {
-  std::string out;
-  JsonText json(out);
+void WriteJsonExport(const AuditReport& report, TextSink& sink) {
+  PieceBuffer buffer(sink);
+  JsonText json(buffer);
   json.Open('{', '}');
   json.Key("schema");
   json.Number(kSchema);
@@ -211,8 +214,14 @@ std::string JsonExport(const AuditReport& report) {
     json.Close();
   }
   json.Close();
-  out += '\n';
-  return out;
+  buffer.Text() += '\n';
+  buffer.Flush();
+}
+
+std::string JsonExport(const AuditReport& report) {
+  StringSink text;
+  WriteJsonExport(report, text);
+  return std::move(text.Text());
 }
 
 }  // namespace baudstat
