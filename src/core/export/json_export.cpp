@@ -15,6 +15,7 @@ namespace {
 constexpr int32_t kSchema = 1;
 constexpr size_t kIndent = 2;
 constexpr size_t kMostDepth = 8;
+constexpr size_t kMostDigits = 20;  // of a 64-bit number and its sign
 
 // The document written straight into its text, as it is read from the top
 // down: no tree of values is made first, which for a board of many nodes
@@ -25,17 +26,20 @@ class JsonText {
  public:
   explicit JsonText(PieceBuffer& buffer) : buffer_(buffer), out_(buffer.Text()) {}
 
+  // A key is one of the document's own names, which need no escaping.
   void Key(std::string_view key) {
     Item();
-    Quoted(key);
-    out_ += ": ";
+    out_ += '"';
+    out_ += key;
+    out_ += "\": ";
     afterKey_ = true;
   }
   void Number(int64_t value) {
     Item();
-    std::array<char, 24> digits;
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    out_.append(digits.data(), result.ptr);
+    const size_t at = out_.size();
+    out_.resize(at + kMostDigits);
+    const auto result = std::to_chars(out_.data() + at, out_.data() + out_.size(), value);
+    out_.resize(static_cast<size_t>(result.ptr - out_.data()));
   }
   void Text(std::string_view utf8) {
     Item();
@@ -81,12 +85,15 @@ class JsonText {
   // UTF-8 as it is.
   void Quoted(std::string_view text) {
     out_ += '"';
-    for (const char c : text) {
+    for (size_t from = 0; from < text.size();) {
+      // The run of characters that stand as they are, in one piece.
+      size_t to = from;
+      while (to < text.size() && static_cast<unsigned char>(text[to]) >= 0x20 && text[to] != '"' && text[to] != '\\') ++to;
+      out_.append(text.substr(from, to - from));
+      if (to == text.size()) break;
+      const char c = text[to];
       const auto byte = static_cast<unsigned char>(c);
-      if (byte >= 0x20 && c != '"' && c != '\\') {
-        out_ += c;
-        continue;
-      }
+      from = to + 1;
       out_ += '\\';
       switch (c) {
         case '"': out_ += '"'; break;
