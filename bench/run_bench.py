@@ -8,6 +8,7 @@ peak resident memory.
 
   bench/run_bench.py [--board generator|dense|single|files|all] [--rounds 9]
                      [--build DIR] [--log-mb 2.1] [--terminal] [--cold]
+                     [--audit] [--baseline DIR] [--no-search]
 
 Boards (made once each in bench/out/, which git ignores, by generate_board):
 
@@ -48,6 +49,17 @@ kernel's copy out of the page cache is the same for both, so this is the
 scan against the search. Whether baudstat has --jobs is
 read from `baudstat --help`; without it only the default run is timed, its
 ratios are printed against grep, rg and rg -j1, and the output says so.
+
+--audit times the audit beside the plain run, all cores and --jobs 1
+alike: with --json FILE, with --since DATE (the boards' first day, so
+that the date is tested on every connect line and every call stays in),
+and with all three exports at once (--json, --csv and --html to files);
+it prints each against the plain run of the same threads, and the peak
+resident memory with all three exports. --baseline names the build
+directory of another commit (the one a change started from, say): its
+plain runs are timed in the same rounds and this build's plain runs are
+printed against them. --no-search leaves out grep, rg, --jobs 2 and the
+two runs at once, for rounds that time only the audit's targets.
 
 --rounds is the number of timed rounds (also the number of timed runs on the
 files board). --build names an existing CMake build directory that holds
@@ -124,6 +136,29 @@ JOBS_RATIOS = [
     ("two --jobs 1 at once / --jobs 1", PAIR, "baudstat --jobs 1", "wall"),
     ("--jobs 1 / rg -j1, in user mode", "baudstat --jobs 1", "rg -j1", "user"),
 ]
+# With --audit: each run of the audit against the plain run of the same
+# threads; with --baseline: this build's plain runs against the other's.
+AUDIT_RUNS = [
+    ("--json", lambda scratch: ["--json", os.path.join(scratch, "audit.json")]),
+    ("--since", lambda scratch: ["--since", "1996-01-01"]),
+    ("three exports", lambda scratch: ["--json", os.path.join(scratch, "audit.json"),
+                                       "--csv", os.path.join(scratch, "audit.csv"),
+                                       "--html", os.path.join(scratch, "audit.html")]),
+]
+THREADS = [("baudstat", []), ("baudstat --jobs 1", ["--jobs", "1"])]
+
+
+def audit_ratios(baseline):
+    ratios = []
+    for plain, _ in THREADS:
+        for label, _ in AUDIT_RUNS:
+            ratios.append(("%s %s / plain" % (plain, label), "%s %s" % (plain, label), plain, "wall"))
+    if baseline:
+        for plain, _ in THREADS:
+            ratios.append(("%s / the baseline's" % plain, plain, "baseline " + plain, "wall"))
+    return ratios
+
+
 # Without --jobs: the default run against each of the others.
 DEFAULT_RATIOS = [
     ("baudstat / rg (all cores)", "baudstat", "rg", "wall"),
@@ -309,13 +344,27 @@ def search_total(name, scratch):
         return sum(int(line.rsplit(":", 1)[-1]) for line in counts if line.strip())
 
 
-def contenders(run, binary, node, jobs, directory, logs, scratch):
+def contenders(run, binary, node, jobs, directory, logs, scratch, options):
     """The programs of a round, by name: the baudstat runs and the searches."""
     baudstat_runs = {"baudstat": []}
     if jobs:
-        baudstat_runs.update({"baudstat --jobs 1": ["--jobs", "1"], "baudstat --jobs 2": ["--jobs", "2"]})
+        baudstat_runs["baudstat --jobs 1"] = ["--jobs", "1"]
+        if options.search:
+            baudstat_runs["baudstat --jobs 2"] = ["--jobs", "2"]
     programs = {name: (lambda extra=extra: run([binary] + extra + [node], directory, scratch))
                 for name, extra in baudstat_runs.items()}
+    if options.audit:
+        for plain, threads in THREADS if jobs else THREADS[:1]:
+            for label, extra in AUDIT_RUNS:
+                argv = [binary] + threads + extra(scratch) + [node]
+                programs["%s %s" % (plain, label)] = lambda argv=argv: run(argv, directory, scratch)
+    if options.baseline:
+        other = os.path.join(options.baseline, "baudstat")
+        for plain, threads in THREADS if jobs else THREADS[:1]:
+            argv = [other] + threads + [node]
+            programs["baseline " + plain] = lambda argv=argv: run(argv, directory, scratch)
+    if not options.search:
+        return programs
     # Side by side in one terminal they would share its screen: plain runs only.
     if jobs and run is run_plain:
         programs[PAIR] = lambda: run_pair([binary, "--jobs", "1", node], directory, scratch)
@@ -410,15 +459,20 @@ def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
              counts["lines"], counts["downloads"],
              100.0 * counts["downloads"] / counts["lines"], counts["lines"] / counts["downloads"]), flush=True)
     with tempfile.TemporaryDirectory(prefix="baudstat-bench-") as scratch:
-        programs = contenders(run, binary, node, jobs, directory, logs, scratch)
+        programs = contenders(run, binary, node, jobs, directory, logs, scratch, args)
         huge_before = file_huge_pages_mib()
         times = paired_rounds(programs, args.rounds, args.cold, [os.path.join(directory, p) for p in logs])
         huge_after = file_huge_pages_mib()
-        found = {name: search_total(name, scratch) for name in ("grep", "rg", "rg-j1")}
+        found = {name: search_total(name, scratch) for name in ("grep", "rg", "rg-j1")} if args.search else {}
         peaks = {"baudstat": peak_memory(run, [binary, node], directory, scratch)}
         if jobs:
             peaks["baudstat --jobs 1"] = peak_memory(run, [binary, "--jobs", "1", node], directory, scratch)
-    if len(set(found.values())) != 1:
+        if args.audit:
+            exports = AUDIT_RUNS[-1][1](scratch)
+            for plain, threads in THREADS if jobs else THREADS[:1]:
+                peaks[plain + " three exports"] = peak_memory(run, [binary] + threads + exports + [node],
+                                                              directory, scratch)
+    if len(set(found.values())) > 1:
         print("warning: the searches disagree on the download lines: %s" % found)
     print("-- %s board, %d rounds, `baudstat %s` %s" % (kind, args.rounds, node, mode))
     if not jobs:
@@ -430,8 +484,9 @@ def bench_log_board(kind, args, binary, build_dir, jobs, run, mode):
                                      statistics.median(s.kernel for s in samples))) if with_cpu else ""
         print("  %-20s %.3f s%s" % (name, statistics.median(s.wall for s in samples), cpu))
     print("median ratios (and the middle half of the rounds' ratios):")
-    for label, numerator, denominator, field in JOBS_RATIOS if jobs else DEFAULT_RATIOS:
-        if numerator not in times or (field == "user" and not with_cpu):
+    for label, numerator, denominator, field in ((JOBS_RATIOS if jobs else DEFAULT_RATIOS) +
+                                                 audit_ratios(args.baseline)):
+        if numerator not in times or denominator not in times or (field == "user" and not with_cpu):
             continue
         ratios = round_ratios(times, numerator, denominator, field)
         print("  %-40s %.2f  (%.2f to %.2f)" % ((label, statistics.median(ratios)) + middle_half(ratios)))
@@ -476,7 +531,13 @@ def main():
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--terminal", action="store_true", help="run baudstat inside a tmux terminal")
     parser.add_argument("--cold", action="store_true", help="drop the page cache before every timed run (root)")
+    parser.add_argument("--audit", action="store_true", help="time --json, --since and all three exports too")
+    parser.add_argument("--baseline", help="build directory of another commit, whose plain runs are timed too")
+    parser.add_argument("--no-search", dest="search", action="store_false",
+                        help="leave out grep, rg, --jobs 2 and two runs at once")
     args = parser.parse_args()
+    if args.baseline:
+        args.baseline = os.path.abspath(args.baseline)
     if args.rounds < 1:
         sys.exit("--rounds must be at least 1")
     if args.cold and not os.access(DROP_CACHES, os.W_OK):

@@ -32,6 +32,8 @@ std::string RunBoard(BoardRun& run, const FuzzBoard& board, const ScanSettings& 
   for (const auto& [name, bytes] : board.logs) run.mp.files.AddFile("/bbs/" + name, bytes);
   run.program = std::make_unique<Baudstat>(run.mp.platform);
   run.program->request.nodeText = board.commandLine;
+  run.program->request.exports = board.exports;
+  run.program->request.dates = board.dates;
   run.program->scanSettings = settings;
   try {
     run.status = run.program->Run();

@@ -29,6 +29,11 @@ struct FuzzBoard {
   std::string config;
   std::vector<std::pair<std::string, std::string>> logs;
   std::string commandLine = "7";
+  // The exports and date range asked for: none, the plain run.
+  ExportRequest exports;
+  DateRange dates;
+
+  bool Audited() const { return exports.AnyExport() || dates.IsSet(); }
 };
 
 struct BoardRun {

@@ -46,7 +46,7 @@ std::string CheckMakewild(const std::string& bytes) {
   const ConfigVerdict want = ReferenceConfig(bytes);
   BoardRun run;
   // Both spellings of the log, so either version finds it.
-  const FuzzBoard board{bytes, {{"ACTIVITY.7", SmallLog()}, {"ACTIVITY.007", SmallLog()}}};
+  const FuzzBoard board{bytes, {{"ACTIVITY.7", SmallLog()}, {"ACTIVITY.007", SmallLog()}}, "7", {}, {}};
   if (std::string problem = RunBoard(run, board); !problem.empty()) return problem;
   if (run.status != want.status) {
     return "status " + std::to_string(run.status) + ", expected " + std::to_string(want.status);

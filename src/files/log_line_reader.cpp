@@ -79,7 +79,12 @@ bool LogLineReader::TakeRest(std::string_view& text) {
 bool LogLineReader::EndsInRunningLine() {
   if (ctrlZ_ != CtrlZ::kCallerEnds) return false;
   // What is left is a line still running; the text ends in it at a Ctrl-Z.
-  const void* stop = std::memchr(text_ + begin_, kEndOfText, end_ - begin_);
+  // Only what came since the last look is looked at: a line running on over
+  // many blocks is searched once, not once a block.
+  const size_t from = std::max(begin_, noCtrlZ_);
+  runningSearched_ += end_ - from;
+  noCtrlZ_ = end_;
+  const void* stop = std::memchr(text_ + from, kEndOfText, end_ - from);
   if (stop == nullptr) return false;
   end_ = static_cast<size_t>(static_cast<const char*>(stop) - text_);
   textEnded_ = true;
@@ -107,6 +112,7 @@ bool LogLineReader::Refill() {
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
     searched_ -= begin_;
+    noCtrlZ_ = noCtrlZ_ > begin_ ? noCtrlZ_ - begin_ : 0;
     begin_ = 0;
     end_ = kept;
   }

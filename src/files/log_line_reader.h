@@ -4,6 +4,7 @@
 // next call to either. CR LF, a lone LF and a lone CR each end a line;
 // Ctrl-Z ends the text.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -39,6 +40,9 @@ class LogLineReader {
   bool NextLines(std::string_view& lines);
   // The room the reader holds now, so that tests can see it shrink back.
   size_t Capacity() const { return capacity_; }
+  // Bytes looked at so far for a Ctrl-Z in a line still running, so that
+  // tests can bound the work a long line costs.
+  uint64_t RunningLineBytesSearched() const { return runningSearched_; }
 
  private:
   // Drops the LF of a CR LF whose CR ended the last line, once it is known.
@@ -67,6 +71,8 @@ class LogLineReader {
   size_t begin_ = 0;        // start of the unread text
   size_t end_ = 0;          // end of the text read so far
   size_t searched_ = 0;     // [begin_, searched_) holds no line end
+  size_t noCtrlZ_ = 0;      // [begin_, noCtrlZ_) holds no Ctrl-Z, for a caller that ends the text
+  uint64_t runningSearched_ = 0;
   bool dropLf_ = false;     // a CR ended the last line: an LF next belongs to it
   bool textEnded_ = false;  // the file's end or a Ctrl-Z was met: nothing more to read
   bool ended_ = false;

@@ -6,6 +6,7 @@
 #include "core/scan/protocol_index.h"
 #include "core/runtime_failure.h"
 #include "files/log_line_reader.h"
+#include "scan/node_recorder.h"
 
 namespace baudstat {
 
@@ -44,17 +45,32 @@ void ReadLines(LogLineReader& reader, const ScanRules& logRules, ScanProgress& p
   }
 }
 
-// True when the log was read from a view of its file; false when it is to
-// be read from the file, the tallies being as they were before it.
-bool ReadInPlace(TextFiles& files, int fileNumber, const ScanRules& rules, ScanProgress& progress,
-                 const InPlaceReading* inPlace) {
-  if (inPlace == nullptr) return false;
-  const std::shared_ptr<const FileView> view = files.ViewOf(fileNumber, inPlace->minimumSize);
-  if (view == nullptr) return false;
-  if (ReadLogView(*view, rules, progress)) return true;
-  inPlace->restart();
-  return false;
-}
+// The work on a log in sequence: looked for and opened when its turn comes,
+// read from a view of its file where there is one, else from the file.
+class SequentialWork : public LogWork {
+ public:
+  SequentialWork(FileServices& services, TextFiles& files, ScanProgress& progress, const InPlaceReading* inPlace)
+      : services_(services), files_(files), progress_(progress), inPlace_(inPlace) {}
+
+  bool Exists(const LogToScan& log) override { return LogExists(services_, log.fileName); }
+  int Open(const LogToScan& log) override { return files_.OpenInput(log.fileName); }
+  TextRead ReadText(int fileNumber, const ScanRules& rules) override {
+    const std::shared_ptr<const FileView> view =
+        inPlace_ == nullptr ? nullptr : files_.ViewOf(fileNumber, inPlace_->minimumSize);
+    if (view == nullptr) {
+      ReadLogText(files_, fileNumber, rules, progress_);
+      return TextRead::kWhole;
+    }
+    return ReadLogView(*view, rules, progress_) ? TextRead::kWhole : TextRead::kAgain;
+  }
+  void Restart(int32_t node) override { inPlace_->restart->Restart(progress_, node); }
+
+ private:
+  FileServices& services_;
+  TextFiles& files_;
+  ScanProgress& progress_;
+  const InPlaceReading* inPlace_;
+};
 }  // namespace
 
 void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& rules, ScanProgress& progress) {
@@ -74,20 +90,27 @@ bool ReadLogView(const FileView& view, const ScanRules& rules, ScanProgress& pro
   return !view.Damaged();
 }
 
-bool ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, const ScanRules& rules,
-                     ScanProgress& progress, const InPlaceReading* inPlace) {
+bool ScanLog(const LogToScan& log, LogWork& work, TextFiles& files, const ScanRules& rules, ScanProgress& progress) {
   TransferTallies& tallies = rules.tallies();
   progress.Looking(log.node);
-  if (!LogExists(services, log.fileName)) return false;
+  if (!work.Exists(log)) return false;
   progress.Found(log.node);
-
-  const int fileNumber = files.OpenInput(log.fileName);
+  const int fileNumber = work.Open(log);
   progress.Reading(log.node);
-  if (!ReadInPlace(files, fileNumber, rules, progress, inPlace)) ReadLogText(files, fileNumber, rules, progress);
+  if (work.ReadText(fileNumber, rules) == TextRead::kAgain) {
+    work.Restart(log.node);
+    ReadLogText(files, fileNumber, rules, progress);
+  }
   tallies.LogsRead = ToInt16(tallies.LogsRead + 1);
   files.Close(fileNumber);
   progress.Read(log.node, tallies.DownloadsShown);
   return true;
+}
+
+bool ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, const ScanRules& rules,
+                     ScanProgress& progress, const InPlaceReading* inPlace) {
+  SequentialWork work(services, files, progress, inPlace);
+  return ScanLog(log, work, files, rules, progress);
 }
 
 }  // namespace baudstat

@@ -1,7 +1,6 @@
 #pragma once
 // Reading one node's activity log into the run's tallies, in sequence.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/scan/whole_lines.h"
@@ -25,17 +24,40 @@ void ReadLogText(TextFiles& files, int fileNumber, const ScanRules& rules, ScanP
 // out damaged, and what was read is not the log.
 bool ReadLogView(const FileView& view, const ScanRules& rules, ScanProgress& progress);
 
-// Which logs are read where the host holds them, without being copied:
-// those of at least `minimumSize` bytes. `restart` takes the tallies, the
-// call state and the screen back to where the log began, for a view found
-// damaged; the log is then read from its file.
-struct InPlaceReading {
-  uint64_t minimumSize = 0;
-  std::function<void()> restart;
+// How a log's text was read: whole, or to be read again from the file's
+// start once the node is taken back to where it began.
+enum class TextRead { kWhole, kAgain };
+
+// What differs in the work on one log between the scan in sequence and the
+// fold of pieces read ahead: how it is looked for and opened, how its text
+// is read, and how the node is taken back to where it began.
+class LogWork {
+ public:
+  virtual ~LogWork() = default;
+  virtual bool Exists(const LogToScan& log) = 0;
+  // Its file number.
+  virtual int Open(const LogToScan& log) = 0;
+  virtual TextRead ReadText(int fileNumber, const ScanRules& rules) = 0;
+  // Back to where the node began, on the screen too.
+  virtual void Restart(int32_t node) = 0;
 };
 
-// Reads the log if it exists; the call state runs on into the next log.
-// True when it was read.
+// The one routine for the work on one log: told to the run as it goes,
+// read if it exists (again from its start in sequence when the work says
+// so), counted and closed; the call state runs on into the next log. True
+// when it was read.
+bool ScanLog(const LogToScan& log, LogWork& work, TextFiles& files, const ScanRules& rules, ScanProgress& progress);
+
+// Logs of at least this many bytes are read where the host holds them,
+// without being copied; `restart` takes the node back to where it began,
+// for a view found damaged, whose log is then read from its file.
+class NodeRecorder;
+struct InPlaceReading {
+  uint64_t minimumSize = 0;
+  NodeRecorder* restart = nullptr;
+};
+
+// The log read in sequence.
 bool ScanActivityLog(const LogToScan& log, FileServices& services, TextFiles& files, const ScanRules& rules,
                      ScanProgress& progress, const InPlaceReading* inPlace = nullptr);
 

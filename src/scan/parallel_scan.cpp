@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/runtime_failure.h"
+#include "scan/node_recorder.h"
 #include "scan/piece_workers.h"
 
 namespace baudstat {
@@ -44,66 +45,6 @@ uint64_t PieceLengthOf(uint64_t size, size_t pieceSize) {
   const uint64_t pieces = std::max<uint64_t>(1, (size + pieceSize / 2) / pieceSize);
   return std::max<uint64_t>(1, (size + pieces - 1) / pieces);
 }
-
-// Where one node's log began, so that its log can be read anew from there,
-// and what it adds to the run, for the audit's figures per node.
-class NodeRecorder {
- public:
-  NodeRecorder(const ScanTarget& target) : target_(target), before_(target.tallies), callBefore_(target.call) {
-    if (target_.audit == nullptr) return;
-    // A call open as the log begins was opened in the last log read.
-    ScanAudit& audit = *target_.audit;
-    if ((target_.call.CallOpen || audit.other.open) && !audit.nodes.empty()) {
-      CarryCallIntoNextLog(audit.other.facts, audit.nodes.size() - 1);
-    }
-    otherBefore_ = audit.other;
-  }
-
-  ScanRules Rules() {
-    if (target_.audit == nullptr) return ScanRules(target_.tallies, target_.call);
-    return ScanRules(target_.tallies, target_.call, AuditScan{&node_, &target_.audit->other, &target_.audit->range});
-  }
-  // Back to where the node began, on the screen too, for a read of its log
-  // anew.
-  void Restart(ScanProgress& progress, int32_t node) {
-    progress.Reread(node);
-    target_.tallies = before_;
-    target_.call = callBefore_;
-    node_ = AuditTallies{};
-    if (target_.audit != nullptr) target_.audit->other = otherBefore_;
-  }
-  void Read(const LogToScan& log) {
-    if (target_.audit == nullptr) return;
-    target_.audit->total.Add(node_);
-    target_.audit->total.calls.carriedWithDownload.clear();
-    // A call carried in from an earlier log is a call of that log.
-    if (!node_.calls.carriedWithDownload.empty()) {
-      MoveCarriedCalls(node_.calls, target_.audit->nodes[otherBefore_.facts.origin].audit.calls);
-    }
-    target_.audit->nodes.push_back(NodeScan{log.node, log.fileName, Difference(target_.tallies, before_), node_});
-  }
-
- private:
-  static TransferTallies Difference(const TransferTallies& after, const TransferTallies& before) {
-    TransferTallies node;
-    node.ProtocolNames = after.ProtocolNames;
-    for (int slot = 0; slot < kProtocolSlots; ++slot) {
-      for (int speed = 0; speed < kSpeedCount; ++speed) {
-        node.DownloadCount[slot][speed] = after.DownloadCount[slot][speed] - before.DownloadCount[slot][speed];
-        node.CpsTotal[slot][speed] = after.CpsTotal[slot][speed] - before.CpsTotal[slot][speed];
-      }
-    }
-    node.DownloadsShown = after.DownloadsShown - before.DownloadsShown;
-    node.LogsRead = 1;
-    return node;
-  }
-
-  const ScanTarget& target_;
-  TransferTallies before_;
-  CallState callBefore_;
-  OtherCall otherBefore_;
-  AuditTallies node_;
-};
 
 // A log made ready ahead of the fold: looked for, opened and cut into
 // pieces. A failure on the way is kept, to be raised where the scan in
@@ -243,27 +184,37 @@ class ParallelScan {
     workers_.Submit(std::move(job));
   }
 
+  // The work on a log in the fold: looked for and opened ahead (a failure
+  // on the way raised here, where the scan in sequence would meet it), its
+  // text from the pieces, read again in sequence when they cannot be folded.
+  class FoldWork : public LogWork {
+   public:
+    FoldWork(ParallelScan& scan, ReadyLog& log, NodeRecorder& recorder) : scan_(scan), log_(log), recorder_(recorder) {}
+    bool Exists(const LogToScan&) override {
+      if (log_.lookFailure) std::rethrow_exception(log_.lookFailure);
+      return log_.exists;
+    }
+    int Open(const LogToScan&) override {
+      if (log_.openFailure) std::rethrow_exception(log_.openFailure);
+      return log_.fileNumber;
+    }
+    TextRead ReadText(int, const ScanRules& rules) override {
+      return scan_.FoldPieces(log_, rules) ? TextRead::kWhole : TextRead::kAgain;
+    }
+    void Restart(int32_t node) override { recorder_.Restart(scan_.progress_, node); }
+
+   private:
+    ParallelScan& scan_;
+    ReadyLog& log_;
+    NodeRecorder& recorder_;
+  };
+
   void FoldLog(ReadyLog& log) {
     if (log.again) log = Prepare(log.log, false);
-    TransferTallies& tallies = target_.tallies;
-    const int32_t node = log.log.node;
-    progress_.Looking(node);
-    if (log.lookFailure) std::rethrow_exception(log.lookFailure);
-    if (!log.exists) return;
-    progress_.Found(node);
-    if (log.openFailure) std::rethrow_exception(log.openFailure);
-    progress_.Reading(node);
     NodeRecorder nodeRecorder(target_);
-    const ScanRules rules = nodeRecorder.Rules();
-    if (!FoldPieces(log, rules)) {
-      // Read in sequence from the start, from the state the log began with.
-      nodeRecorder.Restart(progress_, node);
-      ReadLogText(files_, log.fileNumber, rules, progress_);
-    }
+    FoldWork work(*this, log, nodeRecorder);
+    if (!ScanLog(log.log, work, files_, nodeRecorder.Rules(), progress_)) return;
     outstanding_ -= log.pieces.size() - log.folded;
-    tallies.LogsRead = ToInt16(tallies.LogsRead + 1);
-    files_.Close(log.fileNumber);
-    progress_.Read(node, tallies.DownloadsShown);
     nodeRecorder.Read(log.log);
   }
 
@@ -353,7 +304,7 @@ void ScanLogs(const std::vector<LogToScan>& logs, const ScanSettings& settings, 
       for (; hinted < std::min(logs.size(), index + 1 + kLogsHinted); ++hinted) files.WillRead(logs[hinted].fileName);
       const LogToScan& log = logs[index];
       NodeRecorder nodeRecorder(target);
-      const InPlaceReading inPlace{settings.viewFrom, [&] { nodeRecorder.Restart(progress, log.node); }};
+      const InPlaceReading inPlace{settings.viewFrom, &nodeRecorder};
       if (ScanActivityLog(log, services, files, nodeRecorder.Rules(), progress, &inPlace)) nodeRecorder.Read(log);
     }
     return;

@@ -15,6 +15,7 @@
 #include "files/file_services.h"
 #include "files/text_files.h"
 #include "scan/activity_log_scan.h"
+#include "scan/node_recorder.h"
 #include "scan/scan_progress.h"
 
 namespace baudstat {
@@ -43,12 +44,6 @@ struct ScanSettings {
   size_t chunkSize = kChunkSize;  // how much of a piece a worker reads at a time
   std::chrono::microseconds patience = kPiecePatience;
   uint64_t viewFrom = kViewedLogSize;
-};
-
-struct ScanTarget {
-  TransferTallies& tallies;
-  CallState& call;
-  ScanAudit* audit = nullptr;  // none: the fixed report's rules alone
 };
 
 void ScanLogs(const std::vector<LogToScan>& logs, const ScanSettings& settings, FileServices& services,

@@ -159,5 +159,26 @@ TEST_F(LogLineReaderTest, ATextHeldWholeGivesWhatItsFileGives) {
   }
 }
 
+// A line far longer than a block, for a caller that ends the text at a
+// Ctrl-Z: the running line is searched for one once, not again at every
+// block uncovered or read, which made a long line quadratic.
+TEST_F(LogLineReaderTest, ALongRunningLineIsSearchedForACtrlZOnce) {
+  constexpr size_t kBlock = 4096;
+  const std::string text = "first\r\n" + std::string(4 << 20, 'x') + "\r\nlast\x1a" + "after\r\n";
+  fs.AddFile("/LOG", text);
+  const int fileNumber = files.OpenInput("LOG");
+  LogLineReader fromFile(files, fileNumber, kBlock, CtrlZ::kCallerEnds);
+  const std::string fileRuns = AllRuns(fromFile);
+  files.Close(fileNumber);
+  const MemoryFileView view(text, false);
+  LogLineReader whole(view, kBlock, CtrlZ::kCallerEnds);
+  const std::string viewRuns = AllRuns(whole);
+  EXPECT_EQ(viewRuns, fileRuns);
+  for (const LogLineReader* reader : {&fromFile, &whole}) {
+    EXPECT_LE(reader->RunningLineBytesSearched(), text.size() + kBlock);
+    EXPECT_GT(reader->RunningLineBytesSearched(), size_t{4 << 20} / 2);
+  }
+}
+
 }  // namespace
 }  // namespace baudstat

@@ -9,12 +9,14 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "doubles/memory_platform.h"
+#include "checks/activity_log_checks.h"
 #include "run/baudstat.h"
 #include "run/progress_screen.h"
 #include "core/runtime_failure.h"
@@ -39,6 +41,8 @@ struct Board {
   std::string commandLine = "ALL";
   std::string refusedOpen;  // a log whose opening fails
   int refusal = EACCES;     // with this host error
+  ExportRequest exports;    // the audit, when asked for
+  DateRange dates;          // or a date range
 };
 
 struct RunResult {
@@ -49,6 +53,8 @@ struct RunResult {
   TransferTallies tallies;
   int openFiles = 0;
   int views = 0;  // views of logs made
+  std::string json;  // the JSON export, when asked for
+  std::optional<ScanAudit> audit;
 };
 
 RunResult RunBoard(const Board& board, const ScanSettings& settings,
@@ -62,6 +68,8 @@ RunResult RunBoard(const Board& board, const ScanSettings& settings,
   Baudstat program(mp.platform);
   program.request.nodeText = board.commandLine;
   program.scanSettings = settings;
+  program.request.exports = board.exports;
+  program.request.dates = board.dates;
   RunResult result;
   result.status = program.Run();
   for (int row = 1; row <= mp.screen.Rows(); ++row) {
@@ -77,6 +85,10 @@ RunResult RunBoard(const Board& board, const ScanSettings& settings,
   result.tallies = program.record.tallies;
   result.openFiles = mp.platform.textFiles.OpenCount();
   result.views = mp.files.ViewCount();
+  if (board.exports.jsonPath && mp.files.Exists(*board.exports.jsonPath)) {
+    result.json = mp.files.Contents(*board.exports.jsonPath);
+  }
+  result.audit = program.record.audit;
   return result;
 }
 
@@ -91,6 +103,15 @@ void ExpectSameRun(const RunResult& want, const RunResult& got, const std::strin
   EXPECT_EQ(want.tallies.DownloadsShown, got.tallies.DownloadsShown) << where;
   EXPECT_EQ(want.tallies.LogsRead, got.tallies.LogsRead) << where;
   EXPECT_EQ(got.openFiles, 0) << where;
+  EXPECT_TRUE(want.json == got.json) << where << ": the JSON exports differ";
+  ASSERT_EQ(want.audit.has_value(), got.audit.has_value()) << where;
+  if (!want.audit || want.status != 0) return;
+  EXPECT_EQ(fuzz::CompareAudits(got.audit->total, want.audit->total), "") << where;
+  ASSERT_EQ(want.audit->nodes.size(), got.audit->nodes.size()) << where;
+  for (size_t i = 0; i < want.audit->nodes.size(); ++i) {
+    EXPECT_EQ(fuzz::CompareAudits(got.audit->nodes[i].audit, want.audit->nodes[i].audit), "")
+        << where << ", node " << want.audit->nodes[i].node;
+  }
 }
 
 // Every log viewed instead of read, in sequence and on 3 threads; and with
@@ -159,6 +180,36 @@ TEST_P(RandomBoards, GiveWhatTheScanInSequenceGives) {
   }
 }
 
+// The same boards with the audit: asked for by a JSON export and by a date
+// range. The run in sequence against the audit's rules line by line, and
+// every other path against the run in sequence, its JSON to the byte.
+TEST_P(RandomBoards, GiveTheAuditOfTheRulesLineByLineOnEveryPath) {
+  std::mt19937 random(20270104);
+  ExportRequest json;
+  json.jsonPath = "/bbs/AUDIT.JSN";
+  DateRange range;
+  range.since = CalendarDate{1996, 3, 1};
+  range.until = CalendarDate{1999, 12, 31};
+  for (int board = 0; board < GetParam().boards; ++board) {
+    Board b;
+    std::vector<std::string_view> logs;
+    for (const int node : {1, 2, 7, 200}) b.logs.emplace_back("ACTIVITY." + std::to_string(node), RandomLog(random, GetParam().shape));
+    for (const auto& log : b.logs) logs.push_back(log.second);
+    for (const auto& [exports, dates] : {std::pair{json, DateRange{}}, std::pair{ExportRequest{}, range}}) {
+      b.exports = exports;
+      b.dates = dates;
+      const std::string name = std::string(GetParam().name) + " board " + std::to_string(board) +
+                               (dates.IsSet() ? " with a date range" : " with the JSON export");
+      fuzz::BoardRun run;
+      const fuzz::FuzzBoard fuzzBoard{MakeConfig(ConfigImage{}), b.logs, "ALL", exports, dates};
+      ASSERT_EQ(fuzz::RunBoard(run, fuzzBoard), "") << name;
+      EXPECT_EQ(fuzz::CompareAuditWithReference(run, fuzz::AuditLines(logs, dates)), "") << name;
+      ExpectParallelMatchesSequence(b, name);
+      if (HasFailure()) return;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RandomBoards,
     ::testing::Values(ShapeCase{"Plain", RandomLogShape{}, 6},
@@ -166,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"NoSeparators", RandomLogShape{200, 6, false, false, false, false}, 3},
                       ShapeCase{"HostileNumbers", RandomLogShape{200, 8, true, true, false, false}, 6},
                       ShapeCase{"CtrlZ", RandomLogShape{200, 8, true, false, true, false}, 4},
-                      ShapeCase{"LongLines", RandomLogShape{200, 8, true, false, false, true}, 3}),
+                      ShapeCase{"LongLines", RandomLogShape{200, 8, true, false, false, true}, 3},
+                      ShapeCase{"OtherSpeeds", RandomLogShape{300, 40, true, false, false, false, true}, 5}),
     testing::CaseName{});
 
 TEST(ParallelScan, AFailureToOpenALaterLogWaitsForTheLogsBeforeIt) {

@@ -8,6 +8,7 @@ namespace baudstat::testing {
 namespace {
 constexpr std::array<const char*, 8> kKnownSpeeds = {"2400", "9600", "14400", "14400", "28800", "33600", "300", "16800"};
 constexpr std::array<const char*, 6> kOddSpeeds = {"57600", "115200", "0", "-9600", "1e12", "14400.5"};
+constexpr std::array<const char*, 4> kOtherSpeeds = {"57600", "115200", "38400", "9601"};
 constexpr std::array<const char*, 3> kLineEnds = {"\r\n", "\n", "\r"};
 
 int Pick(std::mt19937& random, int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
@@ -34,7 +35,10 @@ std::string Line(std::mt19937& random, const RandomLogShape& shape) {
     case 0:
     case 1: {
       const bool odd = shape.hostileNumbers && Pick(random, 4) == 0;
-      const std::string speed = odd ? kOddSpeeds[Pick(random, kOddSpeeds.size())] : kKnownSpeeds[Pick(random, 8)];
+      const bool other = shape.otherSpeeds && Pick(random, 3) == 0;
+      const std::string speed = odd     ? kOddSpeeds[Pick(random, kOddSpeeds.size())]
+                                : other ? kOtherSpeeds[Pick(random, kOtherSpeeds.size())]
+                                        : kKnownSpeeds[Pick(random, 8)];
       return "10:15 SOME CALLER connected at " + speed + " bps on Fri, " + Date(random);
     }
     case 2:

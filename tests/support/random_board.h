@@ -17,6 +17,7 @@ struct RandomLogShape {
   bool hostileNumbers = false;  // negative and overflowing CPS values, odd speeds
   bool ctrlZ = false;
   bool longLines = false;
+  bool otherSpeeds = false;     // calls at speeds outside the table that read cleanly
 };
 
 std::string RandomLog(std::mt19937& random, const RandomLogShape& shape);

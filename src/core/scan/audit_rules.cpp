@@ -1,12 +1,9 @@
 #include "core/scan/audit_rules.h"
 
-#include <algorithm>
-#include <limits>
-#include <string>
+#include <cstdint>
 
 #include "core/scan/call_figures.h"
 #include "core/scan/log_markers.h"
-#include "core/scan/marker_search.h"
 #include "core/number_value.h"
 #include "core/runtime_failure.h"
 #include "core/scan/tally_steps.h"
@@ -14,26 +11,19 @@
 namespace baudstat {
 
 namespace {
-constexpr std::string_view kConnect = markers::kConnect;
-constexpr std::string_view kAt = markers::kAt;
-constexpr std::string_view kDownload = markers::kDownload;
-constexpr std::string_view kVia = markers::kVia;
-constexpr std::string_view kCps = markers::kCps;
-constexpr std::string_view kSeparator = markers::kSeparator;
+using markers::kAt;
+using markers::kConnect;
+using markers::kCps;
+using markers::kDownload;
+using markers::kSeparator;
+using markers::kVia;
+using markers::Length;
 using markers::kDateLength;
 using markers::kDateOffset;
 using markers::kSpeedLength;
 constexpr auto npos = std::string_view::npos;
 
 bool Has(std::string_view line, std::string_view marker) { return line.find(marker) != npos; }
-
-// The same without the failure: a line that only the audit reads must not
-// end a run that would otherwise go on.
-bool NearestFits(double value, int32_t& rounded) {
-  if (!(value >= -2147483648.5 && value < 2147483647.5)) return false;
-  rounded = RoundToInt32(value);
-  return true;
-}
 
 // The connect check while no call at a known speed is open: true when the
 // line opens one.
@@ -43,7 +33,7 @@ bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) 
   const size_t at = line.find(kAt);
   if (at == npos) return false;
   const std::string_view date = LinePiece(line, connect + kDateOffset, kDateLength);
-  const std::string_view speedText = LinePiece(line, at + kAt.size(), kSpeedLength);
+  const std::string_view speedText = LinePiece(line, at + Length(kAt), kSpeedLength);
   if (range.IsSet() && !AdmitsLogDate(range, date)) {
     // It opens no call, but a call at a known speed began all the same: one
     // at another speed before it is over.
@@ -82,7 +72,7 @@ Download ReadKnownDownload(std::string_view line, AuditState& state) {
     return Download::kNotCounted;
   }
   const size_t slot = TakeProtocolSlot(state.tallies, name);
-  if (slot == layout::kNoSlot) {
+  if (slot == kNoSlot) {
     state.audit.NotCounted(NotCountedReason::kTableFull);
     return Download::kNoFreeSlot;
   }
@@ -91,7 +81,7 @@ Download ReadKnownDownload(std::string_view line, AuditState& state) {
     state.audit.NotCounted(NotCountedReason::kNoCpsValue);
     return Download::kNotCounted;
   }
-  const int32_t value = Nearest(NumberValue(LinePiece(line, cps + kCps.size())));
+  const int32_t value = Nearest(NumberValue(LinePiece(line, cps + Length(kCps))));
   if (value > CpsCeilings[state.call.SpeedIndex]) {
     state.audit.NotCounted(NotCountedReason::kAboveCeiling);
     return Download::kNotCounted;
@@ -114,11 +104,11 @@ bool ReadOtherDownload(std::string_view line, AuditState& state) {
   const size_t cps = line.find(kCps);
   if (cps == npos) return notCounted(NotCountedReason::kNoCpsValue);
   int32_t value = 0;
-  if (!NearestFits(NumberValue(LinePiece(line, cps + kCps.size())), value) ||
+  if (!NearestFits(NumberValue(LinePiece(line, cps + Length(kCps))), value) ||
       int64_t{value} * 20 > int64_t{state.other.bps} * 3) {
     return notCounted(NotCountedReason::kAboveCeiling);
   }
-  state.audit.CountOther(std::string(name), state.other.bps, value);
+  state.audit.CountOther(name, state.other.bps, value);
   return true;
 }
 }  // namespace
@@ -142,25 +132,6 @@ void ReadAuditLine(std::string_view line, const DateRange& range, AuditState sta
   }
   if (download && ReadOtherDownload(line, state)) CountDownloadOfCall(state.audit.calls, state.other.facts, line);
   if (separator) state.other.open = false;
-}
-
-void ReadAuditLines(std::string_view text, const DateRange& range, AuditState state) {
-  size_t connect = text.find(kConnect);
-  size_t download = text.find(kDownload);
-  size_t hyphen = text.find(kSeparator);
-  for (size_t pos = 0; pos < text.size();) {
-    // The next place any of the three markers stands; a hyphen run counts
-    // only at the start of a line, which the rules check for themselves.
-    if (connect != npos && connect < pos) connect = text.find(kConnect, pos);
-    if (download != npos && download < pos) download = text.find(kDownload, pos);
-    if (hyphen != npos && hyphen < pos) hyphen = text.find(kSeparator, pos);
-    const size_t hit = std::min({connect, download, hyphen});
-    if (hit == npos) return;
-    const size_t start = LineStartOf(text, pos, hit);
-    const size_t end = LineEndOf(text, hit);
-    ReadAuditLine(text.substr(start, end - start), range, state);
-    pos = end + 1;
-  }
 }
 
 }  // namespace baudstat

@@ -21,12 +21,9 @@ struct AuditState {
   OtherCall& other;
 };
 
-// One line, written plainly: the reference.
+// One line, written plainly: the reference that the fast scan with the
+// audit's sink (audit_sink.h) is held to, and what that scan hands the few
+// lines it does not read itself, near the end of a text.
 void ReadAuditLine(std::string_view line, const DateRange& range, AuditState state);
-
-// The lines of `text` (each ended by CR, LF or CR LF but perhaps the last),
-// handing ReadAuditLine only the lines that can change something: those
-// holding "bps on" or "downloaded from", or starting with "------".
-void ReadAuditLines(std::string_view text, const DateRange& range, AuditState state);
 
 }  // namespace baudstat

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/scan/call_figures.h"
@@ -25,6 +26,45 @@ struct OtherSpeedProtocol {
   std::map<int32_t, OtherSpeedCell> bySpeed;
 };
 
+// Where each protocol of the list stands in it, by a hash table of
+// positions, so that finding a name costs the same however many the list
+// holds: a log may name thousands at other speeds.
+class NameIndex {
+ public:
+  // The position of `name` in `list`, or list.size() when it is not there.
+  // A list that grew or changed without the index is indexed anew first.
+  size_t Find(std::string_view name, const std::vector<OtherSpeedProtocol>& list);
+  // The name just put at the end of the list.
+  void Added(std::string_view name, size_t position);
+  // Names compared so far, so that tests can bound the work.
+  uint64_t Comparisons() const { return comparisons_; }
+
+ private:
+  // A name of up to 15 bytes as its bytes and its length, so that equal
+  // keys are equal names and no text is compared; a longer one, which no
+  // log line gives, as its hash and length, its text compared as well.
+  struct Key {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    bool operator==(const Key&) const = default;
+  };
+  static constexpr size_t kShortName = 15;
+  struct Cell {
+    Key key;
+    uint32_t position = kEmpty;  // a position + 1
+  };
+  static constexpr uint32_t kEmpty = 0;
+  static constexpr size_t kStale = ~size_t{0};
+  static Key KeyOf(std::string_view name);
+  size_t CellOf(const Key& key) const;
+  void Put(const Key& key, size_t position);
+  void Rebuild(const std::vector<OtherSpeedProtocol>& list);
+
+  std::vector<Cell> cells_;  // a power of two of them, at most half full
+  size_t count_ = 0;         // positions held; kStale when to be made anew
+  uint64_t comparisons_ = 0;
+};
+
 struct AuditTallies {
   int64_t downloadLines = 0;
   std::array<int64_t, kNotCountedReasons> notCounted{};
@@ -33,9 +73,14 @@ struct AuditTallies {
 
   void Add(const AuditTallies& more);
   // Counts one download of a call at a speed outside the table.
-  void CountOther(const std::string& name, int32_t bps, int32_t cps);
+  void CountOther(std::string_view name, int32_t bps, int32_t cps);
   void NotCounted(NotCountedReason reason) { ++notCounted[static_cast<size_t>(reason)]; }
   int64_t OtherSpeedDownloads() const;
+  const NameIndex& OtherSpeedNames() const { return names_; }
+
+ private:
+  OtherSpeedProtocol& OtherSpeedOf(std::string_view name);
+  NameIndex names_;  // of otherSpeeds
 };
 
 // A call at a speed outside the table: opened, when no call is open, by a

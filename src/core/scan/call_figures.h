@@ -20,6 +20,7 @@ inline constexpr size_t kHoursPerDay = 24;
 struct CallAndDownloadCount {
   int64_t calls = 0;
   int64_t downloads = 0;
+  bool operator==(const CallAndDownloadCount&) const = default;
 };
 
 // A caller or a file, held by its grouping key.
@@ -28,11 +29,13 @@ struct NamedTally {
   int64_t calls = 0;
   int64_t downloads = 0;
   std::optional<CalendarDate> latest;  // the latest date of its downloads
+  bool operator==(const NamedTally&) const = default;
 };
 
 struct SpeedCallCount {
   int64_t calls = 0;
   int64_t withDownload = 0;  // calls with at least one download counted
+  bool operator==(const SpeedCallCount&) const = default;
 };
 
 struct CallFigures {
@@ -51,6 +54,7 @@ struct CallFigures {
 
   // Adds the figures of lines read after these.
   void Add(const CallFigures& more);
+  bool operator==(const CallFigures&) const = default;
 };
 
 // What the figures follow of the call open now. It runs on with the call
@@ -64,6 +68,7 @@ struct CallFacts {
   bool downloaded = false;
   bool carried = false;  // its connect line is in an earlier log
   size_t origin = 0;     // which of the logs read, when carried
+  bool operator==(const CallFacts&) const = default;
 };
 
 // A connect line opened a call at `bps` (known or another speed).

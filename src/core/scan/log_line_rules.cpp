@@ -9,13 +9,13 @@
 namespace baudstat {
 
 namespace {
-using layout::kAtMarker;
-using layout::kConnectMarker;
-using layout::kCpsMarker;
-using layout::kDownloadMarker;
-using layout::kViaMarker;
-using layout::Length;
-constexpr size_t kNoSlot = layout::kNoSlot;
+using markers::kAt;
+using markers::kConnect;
+using markers::kCps;
+using markers::kDownload;
+using markers::kSeparator;
+using markers::kVia;
+using markers::Length;
 
 // The first place of a marker in the line: the reference reads each line
 // plainly; the fast path of the scan is elsewhere.
@@ -25,12 +25,12 @@ enum class Download { kNotCounted, kCounted, kNoFreeSlot };
 
 // The connect check: true when the line opens a call.
 bool OpenCall(std::string_view line, TransferTallies& tallies, CallState& call) {
-  const size_t connect = Find(line, kConnectMarker);
+  const size_t connect = Find(line, kConnect);
   if (connect == std::string_view::npos) return false;
-  const size_t at = Find(line, kAtMarker);
+  const size_t at = Find(line, kAt);
   if (at == std::string_view::npos) return false;
-  KeepDates(tallies, LinePiece(line, connect + layout::kDateOffset, layout::kDateLength));
-  const int32_t speed = Nearest(NumberValue(LinePiece(line, at + Length(kAtMarker), layout::kSpeedLength)));
+  KeepDates(tallies, LinePiece(line, connect + markers::kDateOffset, markers::kDateLength));
+  const int32_t speed = Nearest(NumberValue(LinePiece(line, at + Length(kAt), markers::kSpeedLength)));
   const int index = SpeedIndexOf(speed);
   if (index < 0) return false;
   call.SpeedIndex = index;
@@ -39,8 +39,8 @@ bool OpenCall(std::string_view line, TransferTallies& tallies, CallState& call) 
 }
 
 Download ReadDownload(std::string_view line, TransferTallies& tallies, const CallState& call) {
-  if (Find(line, kDownloadMarker) == std::string_view::npos) return Download::kNotCounted;
-  const size_t via = Find(line, kViaMarker);
+  if (Find(line, kDownload) == std::string_view::npos) return Download::kNotCounted;
+  const size_t via = Find(line, kVia);
   // A download that names no protocol (no " via ", or nothing after it) has
   // no slot to be counted under; crediting some other protocol's slot would
   // be wrong, so it is not counted and takes no slot.
@@ -49,15 +49,15 @@ Download ReadDownload(std::string_view line, TransferTallies& tallies, const Cal
   if (name.empty()) return Download::kNotCounted;
   const size_t slot = TakeProtocolSlot(tallies, name);
   if (slot == kNoSlot) return Download::kNoFreeSlot;
-  const size_t cps = Find(line, kCpsMarker);
+  const size_t cps = Find(line, kCps);
   if (cps == std::string_view::npos) return Download::kNotCounted;
-  const int32_t value = Nearest(NumberValue(LinePiece(line, cps + Length(kCpsMarker))));
+  const int32_t value = Nearest(NumberValue(LinePiece(line, cps + Length(kCps))));
   if (value > CpsCeilings[call.SpeedIndex]) return Download::kNotCounted;
   CountDownload(tallies, slot, call.SpeedIndex, value);
   return Download::kCounted;
 }
 
-bool IsSeparator(std::string_view line) { return line.starts_with(layout::kSeparator); }
+bool IsSeparator(std::string_view line) { return line.starts_with(kSeparator); }
 }  // namespace
 
 bool ReadLogLine(std::string_view line, TransferTallies& tallies, CallState& call) {

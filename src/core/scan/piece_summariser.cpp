@@ -95,9 +95,10 @@ size_t PieceSummariser::FeedBody(std::string_view data, bool last) {
   if (cut == 0) return 0;
   summary_.hasBody = true;
   if (!summary_.bodyFailed) {
-    const ScanRules rules = summary_.audited ? ScanRules(summary_.body, summary_.endCall,
-                                                         AuditScan{&summary_.audit, &summary_.endOther, auditRange_})
-                                             : ScanRules(summary_.body, summary_.endCall).KeepingIndex(protocols_);
+    const ScanRules rules = (summary_.audited ? ScanRules(summary_.body, summary_.endCall,
+                                                          AuditScan{&summary_.audit, &summary_.endOther, auditRange_})
+                                              : ScanRules(summary_.body, summary_.endCall))
+                                .KeepingIndex(protocols_);
     try {
       // The scan stops at a Ctrl-Z, which ends the text.
       if (rules.Read(data.substr(0, cut)) < cut) {

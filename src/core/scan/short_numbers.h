@@ -75,7 +75,7 @@ inline int32_t CpsValue(const char* at, const char* end) {
 // ends first at `end`: where a connect speed is read. Sixteen bytes at `at`
 // may be read, and the byte at `end` is a line end.
 inline int32_t SpeedValue(const char* at, const char* end) {
-  const size_t window = std::min(layout::kSpeedLength, static_cast<size_t>(end - at));
+  const size_t window = std::min(markers::kSpeedLength, static_cast<size_t>(end - at));
   const size_t digits = std::min(LeadingDigits(at), window);
   size_t next = digits;
   // Blanks after the digits are passed over: what follows them decides.
@@ -83,6 +83,26 @@ inline int32_t SpeedValue(const char* at, const char* end) {
   const bool plain = digits >= 1 && (next == window || !ContinuesNumber(at[next]));
   if (plain) return DigitsValue(at, digits);
   return Nearest(NumberValue(std::string_view(at, window)));
+}
+
+// The rounded value of a short text as NumberValue reads it, for the
+// values only the audit reads, which raise no failure: false when it does
+// not fit in 32 bits. Digits followed by blanks and then a character that
+// ends the number, or by nothing, are read here; anything else goes to
+// NumberValue.
+inline bool ValueFits(std::string_view text, int32_t& value) {
+  size_t digits = 0;
+  int32_t read = 0;
+  while (digits < text.size() && digits < kMostDigits && text[digits] >= '0' && text[digits] <= '9') {
+    read = read * 10 + (text[digits++] - '0');
+  }
+  size_t next = digits;
+  while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) ++next;
+  if (digits >= 1 && (next == text.size() || !ContinuesNumber(text[next]))) {
+    value = read;
+    return true;
+  }
+  return NearestFits(NumberValue(text), value);
 }
 
 }  // namespace baudstat::short_numbers

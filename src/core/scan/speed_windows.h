@@ -20,7 +20,7 @@
 
 namespace baudstat::speed_windows {
 
-inline constexpr size_t kWindow = layout::kSpeedLength;
+inline constexpr size_t kWindow = markers::kSpeedLength;
 static_assert(kWindow < 8, "a window's key fits in a word with a bit to spare");
 
 // Up to eight bytes in the low bytes of a word, the first byte lowest.

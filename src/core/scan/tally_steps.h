@@ -17,19 +17,8 @@
 
 namespace baudstat {
 
-namespace layout {
-inline constexpr auto& kConnectMarker = markers::kConnect;
-inline constexpr auto& kAtMarker = markers::kAt;
-inline constexpr auto& kDownloadMarker = markers::kDownload;
-inline constexpr auto& kViaMarker = markers::kVia;
-inline constexpr auto& kCpsMarker = markers::kCps;
-inline constexpr std::string_view kSeparator = markers::kSeparator;
-using markers::Length;
-using markers::kDateLength;
-using markers::kDateOffset;
-using markers::kSpeedLength;
+// The slot a download is given when every slot holds another name.
 inline constexpr size_t kNoSlot = kProtocolSlots;
-}  // namespace layout
 
 // To the nearest whole number; a whole value, the usual case, is taken as
 // it is, without the library's rounding.
@@ -41,6 +30,14 @@ inline int32_t Nearest(double value) {
   return RoundToInt32(value);
 }
 
+// The same without the failure, for a value only the audit reads: it must
+// not end a run that would otherwise go on. False when it does not fit.
+inline bool NearestFits(double value, int32_t& rounded) {
+  if (!(value >= -2147483648.5 && value < 2147483647.5)) return false;
+  rounded = RoundToInt32(value);
+  return true;
+}
+
 // A date of another length than the one it replaces: out of line, as it
 // comes once a log or so.
 [[gnu::noinline, gnu::cold]] inline void AssignDate(std::string& text, std::string_view value) { text.assign(value); }
@@ -48,8 +45,8 @@ inline int32_t Nearest(double value) {
 // A date taken from a connect line: most are as long as the one they
 // replace, and are then written over it in place.
 inline void KeepDate(std::string& text, std::string_view value) {
-  if (value.size() == layout::kDateLength && text.size() == layout::kDateLength) {
-    std::memcpy(text.data(), value.data(), layout::kDateLength);
+  if (value.size() == markers::kDateLength && text.size() == markers::kDateLength) {
+    std::memcpy(text.data(), value.data(), markers::kDateLength);
     return;
   }
   AssignDate(text, value);
@@ -108,7 +105,7 @@ inline std::string_view LinePiece(std::string_view line, size_t start, size_t le
 // The protocol's name after " via " at `via`: up to twelve characters, cut
 // at the first blank after the first; a blank in front is part of the name.
 inline std::string_view ProtocolNameAfter(std::string_view line, size_t via) {
-  const std::string_view name = LinePiece(line, via + layout::Length(layout::kViaMarker), kProtocolNameLength);
+  const std::string_view name = LinePiece(line, via + markers::Length(markers::kVia), kProtocolNameLength);
   if (name.empty() || name[0] == ' ') return name;
   return name.substr(0, name.find(' ', 1));
 }
@@ -125,7 +122,7 @@ inline size_t TakeProtocolSlot(TransferTallies& tallies, std::string_view name) 
       return slot;
     }
   }
-  return layout::kNoSlot;
+  return kNoSlot;
 }
 
 // One download under its slot and the call's speed. All three sums are

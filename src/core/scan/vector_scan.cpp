@@ -12,6 +12,7 @@
 #include "core/scan/vector_scan_x86.h"
 #include "core/scan/marker_search.h"
 #include "core/scan/protocol_index.h"
+#include "core/scan/scan_sink.h"
 #include "core/scan/short_numbers.h"
 #include "core/scan/speed_windows.h"
 #include "core/scan/tally_steps.h"
@@ -45,7 +46,20 @@ size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies&
     case ScanWidth::k16:
       break;
   }
-  return scan16::ReadLines(text, tallies, call, protocols);
+  return scan16::ReadLines(text, tallies, call, protocols, NoAudit{});
+}
+
+size_t ReadAuditedLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call,
+                            ProtocolIndex& protocols, const AuditSink& audit) {
+  switch (width) {
+    case ScanWidth::k64:
+      return ReadAuditedLinesAvx512(text, tallies, call, protocols, audit);
+    case ScanWidth::k32:
+      return ReadAuditedLinesAvx2(text, tallies, call, protocols, audit);
+    case ScanWidth::k16:
+      break;
+  }
+  return scan16::ReadLines(text, tallies, call, protocols, audit);
 }
 
 size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call) {
@@ -58,12 +72,20 @@ ScanWidth WidestWidth() {
   if (CpuHasAvx512()) return ScanWidth::k64;
   return CpuHasAvx2() ? ScanWidth::k32 : ScanWidth::k16;
 }
+// Asked once: the CPU does not change while the program runs.
+ScanWidth Widest() {
+  static const ScanWidth kWidest = WidestWidth();
+  return kWidest;
+}
 }  // namespace
 
 size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols) {
-  // Asked once: the CPU does not change while the program runs.
-  static const ScanWidth kWidest = WidestWidth();
-  return ReadLogLinesWith(kWidest, text, tallies, call, protocols);
+  return ReadLogLinesWith(Widest(), text, tallies, call, protocols);
+}
+
+size_t ReadAuditedLines(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols,
+                        const AuditSink& audit) {
+  return ReadAuditedLinesWith(Widest(), text, tallies, call, protocols, audit);
 }
 
 size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/scan/audit_sink.h"
 #include "core/scan/protocol_index.h"
 #include "core/transfer_tallies.h"
 
@@ -22,6 +23,10 @@ size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& 
 // run of lines to the next, instead of one made anew for each: it must have
 // been made from `tallies` and have seen every change to their names since.
 size_t ReadLogLines(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols);
+// The same scan with the audit's sink: the figures the audit's plain rules
+// (ReadAuditLine) give line by line, beside the same tallies.
+size_t ReadAuditedLines(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols,
+                        const AuditSink& audit);
 
 // The vector widths the scan is written for, so that tests can hold each to
 // the rules on a CPU that has it.
@@ -34,5 +39,7 @@ bool CpuRuns(ScanWidth width);
 size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call);
 size_t ReadLogLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call,
                         ProtocolIndex& protocols);
+size_t ReadAuditedLinesWith(ScanWidth width, std::string_view text, TransferTallies& tallies, CallState& call,
+                            ProtocolIndex& protocols, const AuditSink& audit);
 
 }  // namespace baudstat

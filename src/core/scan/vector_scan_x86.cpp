@@ -11,6 +11,7 @@
 #include "core/scan/log_line_rules.h"
 #include "core/scan/log_markers.h"
 #include "core/scan/protocol_index.h"
+#include "core/scan/scan_sink.h"
 #include "core/scan/short_numbers.h"
 #include "core/scan/speed_windows.h"
 #include "core/scan/tally_steps.h"
@@ -40,7 +41,11 @@ namespace vectors = baudstat::vectors_avx2;
 }  // namespace scan32
 
 size_t ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols) {
-  return scan32::ReadLines(text, tallies, call, protocols);
+  return scan32::ReadLines(text, tallies, call, protocols, NoAudit{});
+}
+size_t ReadAuditedLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols,
+                          const AuditSink& audit) {
+  return scan32::ReadLines(text, tallies, call, protocols, audit);
 }
 }  // namespace baudstat
 
@@ -64,7 +69,11 @@ namespace vectors = baudstat::vectors_avx512;
 }  // namespace scan64
 
 size_t ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols) {
-  return scan64::ReadLines(text, tallies, call, protocols);
+  return scan64::ReadLines(text, tallies, call, protocols, NoAudit{});
+}
+size_t ReadAuditedLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols,
+                          const AuditSink& audit) {
+  return scan64::ReadLines(text, tallies, call, protocols, audit);
 }
 }  // namespace baudstat
 
@@ -94,6 +103,14 @@ size_t ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallSta
 }
 size_t ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols) {
   return ReadLogLines(text, tallies, call, protocols);
+}
+size_t ReadAuditedLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols,
+                            const AuditSink& audit) {
+  return ReadAuditedLines(text, tallies, call, protocols, audit);
+}
+size_t ReadAuditedLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call,
+                              ProtocolIndex& protocols, const AuditSink& audit) {
+  return ReadAuditedLines(text, tallies, call, protocols, audit);
 }
 }  // namespace baudstat
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/scan/audit_sink.h"
 #include "core/scan/protocol_index.h"
 #include "core/transfer_tallies.h"
 
@@ -16,5 +17,10 @@ bool CpuHasAvx512();
 size_t ReadLogLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols);
 // ReadLogLines with AVX-512; only where CpuHasAvx512().
 size_t ReadLogLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols);
+// ReadAuditedLines with each, on the same terms.
+size_t ReadAuditedLinesAvx2(std::string_view text, TransferTallies& tallies, CallState& call, ProtocolIndex& protocols,
+                            const AuditSink& audit);
+size_t ReadAuditedLinesAvx512(std::string_view text, TransferTallies& tallies, CallState& call,
+                              ProtocolIndex& protocols, const AuditSink& audit);
 
 }  // namespace baudstat

@@ -1,13 +1,15 @@
 #pragma once
-// How a run of whole lines is read: by the fixed report's rules alone, or
-// with the audit beside them (exports asked for, or a date range).
+// How a run of whole lines is read: by the one fast scan, for the fixed
+// report's rules alone or with the audit's sink beside them (exports asked
+// for, or a date range).
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
-#include "core/scan/audit_rules.h"
-#include "core/scan/log_markers.h"
-#include "core/scan/vector_scan.h"
+#include "core/scan/audit_sink.h"
+#include "core/scan/audit_tallies.h"
 #include "core/scan/protocol_index.h"
+#include "core/scan/vector_scan.h"
 
 namespace baudstat {
 
@@ -25,9 +27,8 @@ class ScanRules {
   ScanRules(TransferTallies& tallies, CallState& call, const AuditScan& audit)
       : tallies_(tallies), call_(call), audit_(audit) {}
 
-  // The same rules, with `protocols` kept from one run of lines to the next
-  // for the fixed report's rules: made from the tallies, it must see every
-  // change to their names. The audit finds its slots its own way.
+  // The same rules, with `protocols` kept from one run of lines to the next:
+  // made from the tallies, it must see every change to their names.
   ScanRules KeepingIndex(ProtocolIndex& protocols) const {
     ScanRules rules = *this;
     rules.protocols_ = &protocols;
@@ -35,15 +36,14 @@ class ScanRules {
   }
 
   // Reads whole lines up to the first Ctrl-Z, which ends the text; gives
-  // where that stands, or the size of `lines`.
+  // where that stands, or the size of `lines`. The one choice between the
+  // plain scan and the audited one is made here, once for the whole run of
+  // lines.
   size_t Read(std::string_view lines) const {
-    if (audit_.audit == nullptr) {
-      return protocols_ != nullptr ? ReadLogLines(lines, tallies_, call_, *protocols_)
-                                   : ReadLogLines(lines, tallies_, call_);
-    }
-    lines = lines.substr(0, lines.find(markers::kEndOfText));
-    ReadAuditLines(lines, *audit_.range, AuditState{tallies_, call_, *audit_.audit, *audit_.other});
-    return lines.size();
+    std::optional<ProtocolIndex> own;
+    ProtocolIndex& protocols = protocols_ != nullptr ? *protocols_ : own.emplace(tallies_);
+    if (audit_.audit == nullptr) return ReadLogLines(lines, tallies_, call_, protocols);
+    return ReadAuditedLines(lines, tallies_, call_, protocols, AuditSink(*audit_.range, *audit_.audit, *audit_.other));
   }
   TransferTallies& tallies() const { return tallies_; }
   CallState& call() const { return call_; }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "core/scan/log_line_rules.h"
+#include "core/scan/vector_scan.h"
 #include "core/runtime_failure.h"
+#include "checks/activity_log_checks.h"
 #include "support/board.h"
 #include "support/case_name.h"
 #include "support/expect_tallies.h"
@@ -29,7 +31,9 @@ using testing::RandomLogShape;
 using testing::SeparatorLine;
 using testing::SpeedIndexOf;
 
+// The lines up to the first Ctrl-Z, which ends the text.
 std::vector<std::string_view> LinesOf(std::string_view text) {
+  text = text.substr(0, text.find('\x1a'));
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -60,10 +64,13 @@ Audited LineByLine(std::string_view text, const DateRange& range) {
   return result;
 }
 
-Audited Scanned(std::string_view text, const DateRange& range) {
+// The fast scan with the audit's sink, at one vector width.
+Audited Scanned(std::string_view text, const DateRange& range, ScanWidth width) {
   Audited result;
   try {
-    ReadAuditLines(text, range, result.State());
+    ProtocolIndex protocols(result.tallies);
+    ReadAuditedLinesWith(width, text, result.tallies, result.call, protocols,
+                         AuditSink(range, result.audit, result.other));
   } catch (const RuntimeFailure& failed) {
     result.failure = failed.number;
   }
@@ -77,7 +84,8 @@ int64_t Accounted(const Audited& run) {
 
 const std::vector<RandomLogShape> kShapes = {
     RandomLogShape{}, RandomLogShape{300, 30, true, false, false, false}, RandomLogShape{200, 8, true, true, false, false},
-    RandomLogShape{200, 6, false, false, false, false}};
+    RandomLogShape{200, 6, false, false, false, false}, RandomLogShape{300, 40, true, false, false, false, true},
+    RandomLogShape{300, 40, false, false, true, false, true}};
 
 TEST(AuditRules, WithoutARangeTheFixedTalliesAreThoseOfTheLineRules) {
   std::mt19937 random(7);
@@ -100,7 +108,9 @@ TEST(AuditRules, WithoutARangeTheFixedTalliesAreThoseOfTheLineRules) {
   }
 }
 
-TEST(AuditRules, TheScanOfATextGivesWhatItsLinesGiveAndAccountsForEveryDownloadLine) {
+// The fast scan with the audit's sink at every vector width the CPU runs,
+// with and without a date range, against the plain rules line by line.
+TEST(AuditRules, TheFastScanGivesWhatTheLinesGiveAndAccountsForEveryDownloadLine) {
   std::mt19937 random(11);
   DateRange range;
   range.since = CalendarDate{1996, 3, 1};
@@ -109,17 +119,20 @@ TEST(AuditRules, TheScanOfATextGivesWhatItsLinesGiveAndAccountsForEveryDownloadL
     const std::string log = RandomLog(random, kShapes[round % kShapes.size()]);
     for (const DateRange& r : {DateRange{}, range}) {
       const Audited want = LineByLine(log, r);
-      const Audited got = Scanned(log, r);
-      const std::string where = "round " + std::to_string(round) + (r.IsSet() ? " with a range" : "");
-      EXPECT_EQ(want.failure, got.failure) << where;
-      ExpectSameTallies(want.tallies, got.tallies, where);
-      EXPECT_EQ(want.audit.downloadLines, got.audit.downloadLines) << where;
-      EXPECT_EQ(want.audit.notCounted, got.audit.notCounted) << where;
-      EXPECT_EQ(want.audit.OtherSpeedDownloads(), got.audit.OtherSpeedDownloads()) << where;
-      if (got.failure == 0) {
+      for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32, ScanWidth::k64}) {
+        if (!CpuRuns(width)) continue;
+        const Audited got = Scanned(log, r, width);
+        const std::string where = "round " + std::to_string(round) + (r.IsSet() ? " with a range" : "") + ", " +
+                                  std::to_string(ScanWidthBytes(width)) + "-byte scan";
+        EXPECT_EQ(want.failure, got.failure) << where;
+        if (want.failure != 0) continue;
+        ExpectSameTallies(want.tallies, got.tallies, where);
+        EXPECT_EQ(want.call.CallOpen, got.call.CallOpen) << where;
+        EXPECT_EQ(want.other.open, got.other.open) << where;
+        EXPECT_EQ(fuzz::CompareAudits(got.audit, want.audit), "") << where;
         EXPECT_EQ(Accounted(got), got.audit.downloadLines) << where;
+        if (HasFailure()) return;
       }
-      if (HasFailure()) return;
     }
   }
 }

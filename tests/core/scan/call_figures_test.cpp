@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/scan/audit_rules.h"
+#include "core/scan/whole_lines.h"
 #include "support/board.h"
 #include "support/random_board.h"
 
@@ -34,9 +35,18 @@ struct Scan {
   TransferTallies tallies;
   CallState call;
   OtherCall other;
+  // The lines by the audit's plain rules, one by one; the fast scan with
+  // the audit's sink must give the same figures and leave the same call.
   AuditTallies Read(const std::vector<std::string>& lines, const DateRange& range = {}) {
+    TransferTallies fastTallies = tallies;
+    CallState fastCall = call;
+    OtherCall fastOther = other;
+    AuditTallies fast;
+    ScanRules(fastTallies, fastCall, AuditScan{&fast, &fastOther, &range}).Read(DosText(lines));
     AuditTallies audit;
-    ReadAuditLines(DosText(lines), range, AuditState{tallies, call, audit, other});
+    for (const std::string& line : lines) ReadAuditLine(line, range, AuditState{tallies, call, audit, other});
+    EXPECT_TRUE(fast.calls == audit.calls) << "the fast scan's call figures differ from the plain rules'";
+    EXPECT_TRUE(fastOther.facts == other.facts) << "the fast scan left another call open";
     return audit;
   }
 };
