@@ -2,7 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/cp437.h"
@@ -20,11 +23,12 @@ constexpr std::array<std::pair<char, char>, 5> kShortEscapes = {
     {{'\b', 'b'}, {'\f', 'f'}, {'\n', 'n'}, {'\r', 'r'}, {'\t', 't'}}};
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 
-// The document written straight into one string, laid out as a pretty
-// printer with an indent of two lays it out: each member and each element
-// on a line of its own, an empty object or list as {} or []. Run once
-// without a string to learn the size, so that the text is made in a single
-// allocation and never copied as it grows.
+// The document written straight into one string, with the layout of
+// nlohmann's dump(2), which the tests hold it to: each member and each
+// element on a line of its own, an empty object or list as {} or []. No
+// tree of the whole audit is built. Run once without a string to learn the
+// size, so that the text is made in a single allocation and never copied
+// as it grows.
 class JsonText {
  public:
   explicit JsonText(std::string* text) : text_(text) {}
@@ -46,9 +50,7 @@ class JsonText {
 
   void Number(int64_t value) {
     BeforeValue();
-    std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    Append(std::string_view(digits.data(), static_cast<size_t>(end - digits.data())));
+    AppendDecimal(value);
   }
 
   // Tenths as a number with one decimal: 857 is 85.7, 1000 is 100.0.
@@ -56,9 +58,7 @@ class JsonText {
     BeforeValue();
     if (tenths < 0) Append('-');
     const uint64_t magnitude = tenths < 0 ? 0 - static_cast<uint64_t>(tenths) : static_cast<uint64_t>(tenths);
-    std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude / 10).ptr;
-    Append(std::string_view(digits.data(), static_cast<size_t>(end - digits.data())));
+    AppendDecimal(magnitude / 10);
     Append('.');
     Append(static_cast<char>('0' + magnitude % 10));
   }
@@ -121,6 +121,13 @@ class JsonText {
   void Append(char c) {
     ++size_;
     if (text_ != nullptr) text_->push_back(c);
+  }
+
+  template <class Integer>
+  void AppendDecimal(Integer value) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    Append(std::string_view(digits.data(), static_cast<size_t>(end - digits.data())));
   }
 
   void Open(char bracket) {
