@@ -153,8 +153,16 @@ std::shared_ptr<const FileView> TextFiles::ViewOf(int fileNumber, uint64_t minim
 void TextFiles::Write(int fileNumber, std::string_view bytes) {
   OpenFile& file = Lookup(fileNumber);
   if (!file.writing) throw RuntimeFailure(kBadFileMode);
-  file.pending.append(bytes);
-  if (file.pending.size() >= kWriteBufferSize) Flush(file);
+  // A long text goes out a buffer at a time, so that no second copy of it
+  // is held on its way to the disk.
+  while (true) {
+    const size_t room = file.pending.size() < kWriteBufferSize ? kWriteBufferSize - file.pending.size() : 0;
+    const std::string_view piece = bytes.substr(0, room);
+    file.pending.append(piece);
+    bytes.remove_prefix(piece.size());
+    if (file.pending.size() < kWriteBufferSize) return;
+    Flush(file);
+  }
 }
 
 void TextFiles::Flush(OpenFile& file) {
