@@ -49,8 +49,26 @@ void AuditSink::DownloadOutsideCall(std::string_view line, std::string_view name
   if (!short_numbers::ValueFits(cps, value) || int64_t{value} * 20 > int64_t{other_->bps} * 3) {
     return audit_->NotCounted(NotCountedReason::kAboveCeiling);
   }
-  audit_->CountOther(name, other_->bps, value);
+  CountOther(name, other_->bps, value);
   CountDownloadOfCall(audit_->calls, other_->facts, line);
+}
+
+void AuditSink::CountOther(std::string_view name, int32_t bps, int32_t cps) {
+  if (name.size() > kShortName) return audit_->CountOther(name, bps, cps);
+  unsigned char bytes[16] = {};
+  std::memcpy(bytes, name.data(), name.size());
+  uint64_t low;
+  uint64_t high;
+  std::memcpy(&low, bytes, sizeof low);
+  std::memcpy(&high, bytes + sizeof low, sizeof high);
+  high |= uint64_t{name.size()} << 56;
+  const uint64_t mixed = (low ^ (high * 0xC2B2AE3D27D4EB4FULL) ^ static_cast<uint32_t>(bps)) * 0x9E3779B97F4A7C15ULL;
+  RecentCell& recent = recent_[static_cast<size_t>(mixed >> 60) % kRecentCells];
+  if (recent.cell == nullptr || recent.low != low || recent.high != high || recent.bps != bps) {
+    recent = RecentCell{low, high, bps, &audit_->OtherSpeedCellOf(name, bps)};
+  }
+  ++recent.cell->downloads;
+  recent.cell->cpsTotal += cps;
 }
 
 }  // namespace baudstat

@@ -5,6 +5,7 @@
 // reason it was not counted, the call figures (days, hours, files,
 // callers), into the tallies of the node being read. The same figures as
 // the audit's plain rules (audit_rules.h) give line by line.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -74,6 +75,21 @@ class AuditSink {
   static constexpr size_t kDateLength = 8;
   bool TestDate(std::string_view date);
 
+  // The cells of the names and speeds met lately, by their bytes: a board
+  // names few protocols at few other speeds, and each download then costs
+  // one look here instead of a search of the names and of their speeds.
+  // Only for the lines of one run of lines: the cells belong to tallies
+  // that no one else changes meanwhile.
+  struct RecentCell {
+    uint64_t low = 0;
+    uint64_t high = 0;
+    int32_t bps = 0;
+    OtherSpeedCell* cell = nullptr;
+  };
+  static constexpr size_t kRecentCells = 16;
+  static constexpr size_t kShortName = 15;
+  void CountOther(std::string_view name, int32_t bps, int32_t cps);
+
   const DateRange* range_;
   AuditTallies* audit_;
   OtherCall* other_;
@@ -83,6 +99,7 @@ class AuditSink {
   char lastDate_[kDateLength] = {};
   bool lastDateHeld_ = false;
   bool lastAdmitted_ = false;
+  std::array<RecentCell, kRecentCells> recent_{};
 };
 
 }  // namespace baudstat

@@ -84,8 +84,12 @@ void AuditTallies::Add(const AuditTallies& more) {
   calls.Add(more.calls);
 }
 
+OtherSpeedCell& AuditTallies::OtherSpeedCellOf(std::string_view name, int32_t bps) {
+  return OtherSpeedOf(name).bySpeed[bps];
+}
+
 void AuditTallies::CountOther(std::string_view name, int32_t bps, int32_t cps) {
-  OtherSpeedCell& cell = OtherSpeedOf(name).bySpeed[bps];
+  OtherSpeedCell& cell = OtherSpeedCellOf(name, bps);
   ++cell.downloads;
   cell.cpsTotal += cps;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/scan/call_figures.h"
@@ -25,6 +26,8 @@ struct OtherSpeedProtocol {
   std::string name;
   std::map<int32_t, OtherSpeedCell> bySpeed;
 };
+// Moved, not copied, as their list grows: the nodes of bySpeed stay put.
+static_assert(std::is_nothrow_move_constructible_v<OtherSpeedProtocol>);
 
 // Where each protocol of the list stands in it, by a hash table of
 // positions, so that finding a name costs the same however many the list
@@ -74,6 +77,10 @@ struct AuditTallies {
   void Add(const AuditTallies& more);
   // Counts one download of a call at a speed outside the table.
   void CountOther(std::string_view name, int32_t bps, int32_t cps);
+  // The cell of a name at a speed outside the table, made when new. It
+  // stays where it is while these tallies live: the protocols move as the
+  // list grows, their cells do not.
+  OtherSpeedCell& OtherSpeedCellOf(std::string_view name, int32_t bps);
   void NotCounted(NotCountedReason reason) { ++notCounted[static_cast<size_t>(reason)]; }
   int64_t OtherSpeedDownloads() const;
   const NameIndex& OtherSpeedNames() const { return names_; }
