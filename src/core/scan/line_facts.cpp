@@ -33,31 +33,33 @@ std::optional<int> HourOfLine(std::string_view line) {
   return hour;
 }
 
-std::string CallerOf(std::string_view connectLine) {
+std::string CallerOf(std::string_view connectLine) { return std::string(CallerTextOf(connectLine)); }
+
+std::string_view CallerTextOf(std::string_view connectLine) {
   std::string_view text = connectLine.substr(0, connectLine.find(markers::kAt));
   if (HourOfLine(connectLine)) text.remove_prefix(std::min(text.size(), kTimeOfDayLength));
   if (text.ends_with(kConnectedWord)) text.remove_suffix(kConnectedWord.size());
   text = TrimBlanks(text);
-  return std::string(text.empty() ? kUnknownName : text);
+  return text.empty() ? kUnknownName : text;
 }
 
-std::string DownloadedFileOf(std::string_view downloadLine) {
+std::string DownloadedFileOf(std::string_view downloadLine) { return std::string(DownloadedFileTextOf(downloadLine)); }
+
+std::string_view DownloadedFileTextOf(std::string_view downloadLine) {
   std::string_view text = downloadLine.substr(0, downloadLine.find(markers::kDownload));
   const size_t last = text.find_last_not_of(kBlank);
   text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
   const size_t blank = text.rfind(kBlank);
   const std::string_view word = blank == std::string_view::npos ? text : text.substr(blank + 1);
   const bool isClock = HourOfLine(downloadLine) && word == downloadLine.substr(0, kClockTextLength);
-  return std::string(word.empty() || isClock ? kUnknownName : word);
+  return word.empty() || isClock ? kUnknownName : word;
 }
 
 std::optional<CalendarDate> CallDateOf(std::string_view dateText) { return ReadLogDate(dateText); }
 
 std::string GroupingKeyOf(std::string_view name) {
   std::string key(name);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : key) c = GroupingByteOf(c);
   return key;
 }
 

@@ -22,11 +22,15 @@ std::optional<int> HourOfLine(std::string_view line);
 // leading time of day, then a trailing " connected", then the blanks around
 // it; kUnknownName when nothing is left.
 std::string CallerOf(std::string_view connectLine);
+// The same text as a view into the line, or kUnknownName.
+std::string_view CallerTextOf(std::string_view connectLine);
 
 // The file of a download line: the last word of its text before the first
 // "downloaded from"; kUnknownName when that word is empty or is the line's
 // own time of day.
 std::string DownloadedFileOf(std::string_view downloadLine);
+// The same word as a view into the line, or kUnknownName.
+std::string_view DownloadedFileTextOf(std::string_view downloadLine);
 
 // The date of the call a connect line opens, from its date text; nothing
 // when the text does not read as a date.
@@ -35,5 +39,7 @@ std::optional<CalendarDate> CallDateOf(std::string_view dateText);
 // Names are grouped with their ASCII letters upper-cased; other bytes as
 // they are.
 std::string GroupingKeyOf(std::string_view name);
+// The grouping key of one byte.
+constexpr char GroupingByteOf(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace baudstat

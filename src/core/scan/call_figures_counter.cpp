@@ -1,0 +1,118 @@
+#include "core/scan/call_figures_counter.h"
+
+#include <cstring>
+
+#include "core/scan/line_facts.h"
+#include "core/scan/log_markers.h"
+
+namespace baudstat {
+
+namespace {
+constexpr size_t kTimeOfDayLength = 6;  // "HH:MM "
+constexpr size_t kClockTextLength = 5;  // "HH:MM"
+constexpr std::string_view kDownloadMarker = markers::kDownload;
+// Keys up to this long are made on the stack; a longer name, which no log
+// line gives, as a string.
+constexpr size_t kKeyBuffer = 64;
+
+// The file of a line with a time of day: most read "HH:MM NAME downloaded
+// from ...", where the word after the time is the file. Nothing when the
+// line is not of that shape; then the general rule decides.
+std::optional<std::string_view> UsualFileOf(std::string_view line) {
+  const size_t blank = line.find(' ', kTimeOfDayLength);
+  if (blank == std::string_view::npos || blank == kTimeOfDayLength) return std::nullopt;
+  if (line.compare(blank + 1, kDownloadMarker.size(), kDownloadMarker) != 0) return std::nullopt;
+  // No "downloaded from" can start earlier: the time holds no 'd' and the
+  // word no blank.
+  const std::string_view word = line.substr(kTimeOfDayLength, blank - kTimeOfDayLength);
+  return word == line.substr(0, kClockTextLength) ? kUnknownName : word;
+}
+
+std::string_view FileTextOf(std::string_view line, bool hasTime) {
+  if (hasTime) {
+    if (const std::optional<std::string_view> usual = UsualFileOf(line)) return *usual;
+  }
+  return DownloadedFileTextOf(line);
+}
+}  // namespace
+
+const std::optional<CalendarDate>& CallFiguresCounter::DateOf(std::string_view dateText) {
+  const bool holdable = dateText.size() == kDateTextLength;
+  if (holdable && dateTextHeld_ && std::memcmp(dateText.data(), dateText_, kDateTextLength) == 0) return date_;
+  date_ = CallDateOf(dateText);
+  dateTextHeld_ = holdable;
+  if (holdable) std::memcpy(dateText_, dateText.data(), kDateTextLength);
+  return date_;
+}
+
+CallAndDownloadCount& CallFiguresCounter::DayOf(const std::optional<CalendarDate>& date) {
+  if (!date) return figures_->unknownDate;
+  if (day_ == nullptr || dayDate_ != date) {
+    day_ = &figures_->days[*date];
+    dayDate_ = date;
+  }
+  return *day_;
+}
+
+NamedTally& CallFiguresCounter::CallerOf(const CallFacts& facts) {
+  if (caller_ == nullptr || *callerKey_ != facts.callerKey) {
+    auto found = figures_->callers.find(facts.callerKey);
+    if (found == figures_->callers.end()) {
+      found = figures_->callers.emplace(facts.callerKey, NamedTally{facts.callerShown, 0, 0, std::nullopt}).first;
+    }
+    callerKey_ = &found->first;
+    caller_ = &found->second;
+  }
+  return *caller_;
+}
+
+SpeedCallCount& CallFiguresCounter::SpeedOf(int32_t bps) {
+  if (speed_ == nullptr || speedBps_ != bps) {
+    speed_ = &figures_->bySpeed[bps];
+    speedBps_ = bps;
+  }
+  return *speed_;
+}
+
+NamedTally& CallFiguresCounter::FileOf(std::string_view downloadLine, bool hasTime) {
+  const std::string_view file = FileTextOf(downloadLine, hasTime);
+  if (file.size() > kKeyBuffer) return TallyOf(figures_->files, GroupingKeyOf(file), file);
+  char key[kKeyBuffer];
+  for (size_t at = 0; at < file.size(); ++at) key[at] = GroupingByteOf(file[at]);
+  return TallyOf(figures_->files, std::string_view(key, file.size()), file);
+}
+
+void CallFiguresCounter::CallOpened(CallFacts& facts, std::string_view connectLine, std::string_view dateText,
+                                    int32_t bps) {
+  const std::string_view shown = CallerTextOf(connectLine);
+  facts.leftOut = false;
+  facts.date = DateOf(dateText);
+  facts.callerShown.assign(shown);
+  facts.callerKey.assign(shown);
+  for (char& c : facts.callerKey) c = GroupingByteOf(c);
+  facts.bps = bps;
+  facts.downloaded = false;
+  facts.carried = false;
+  facts.origin = 0;
+  ++figures_->calls;
+  ++DayOf(facts.date).calls;
+  ++CallerOf(facts).calls;
+  ++SpeedOf(bps).calls;
+}
+
+void CallFiguresCounter::DownloadOfCall(CallFacts& facts, std::string_view downloadLine) {
+  ++DayOf(facts.date).downloads;
+  const std::optional<int> hour = HourOfLine(downloadLine);
+  ++(hour ? figures_->hours[static_cast<size_t>(*hour)] : figures_->noHour);
+  NamedTally& file = FileOf(downloadLine, hour.has_value());
+  ++file.downloads;
+  KeepLatest(file.latest, facts.date);
+  ++CallerOf(facts).downloads;
+  if (!facts.downloaded) {
+    ++SpeedOf(facts.bps).withDownload;
+    if (facts.carried) ++figures_->carriedWithDownload[facts.bps];
+  }
+  facts.downloaded = true;
+}
+
+}  // namespace baudstat
