@@ -69,6 +69,8 @@ class AuditSink {
 
   void ReadByRules(std::string_view line, TransferTallies& tallies, CallState& call) {
     ReadAuditLine(line, *range_, AuditState{tallies, call, *audit_, *other_});
+    // The line may have opened a call the counter did not see.
+    figures_.Forget();
   }
 
  private:

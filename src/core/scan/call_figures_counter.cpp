@@ -8,12 +8,25 @@
 namespace baudstat {
 
 namespace {
-constexpr size_t kTimeOfDayLength = 6;  // "HH:MM "
 constexpr size_t kClockTextLength = 5;  // "HH:MM"
 constexpr std::string_view kDownloadMarker = markers::kDownload;
+constexpr std::string_view kAtMarker = markers::kAt;
 // Keys up to this long are made on the stack; a longer name, which no log
 // line gives, as a string.
 constexpr size_t kKeyBuffer = 64;
+
+// The first " at " of a line: its bytes compared as one word at each
+// place, where a search for its first byte would stop at every blank.
+size_t FirstAtOf(std::string_view line) {
+  uint32_t marker = 0;
+  std::memcpy(&marker, kAtMarker.data(), sizeof marker);
+  for (size_t at = 0; at + sizeof marker <= line.size(); ++at) {
+    uint32_t word = 0;
+    std::memcpy(&word, line.data() + at, sizeof word);
+    if (word == marker) return at;
+  }
+  return std::string_view::npos;
+}
 
 // The file of a line with a time of day: most read "HH:MM NAME downloaded
 // from ...", where the word after the time is the file. Nothing when the
@@ -54,24 +67,10 @@ CallAndDownloadCount& CallFiguresCounter::DayOf(const std::optional<CalendarDate
   return *day_;
 }
 
-NamedTally& CallFiguresCounter::CallerOf(const CallFacts& facts) {
-  if (caller_ == nullptr || *callerKey_ != facts.callerKey) {
-    auto found = figures_->callers.find(facts.callerKey);
-    if (found == figures_->callers.end()) {
-      found = figures_->callers.emplace(facts.callerKey, NamedTally{facts.callerShown, 0, 0, std::nullopt}).first;
-    }
-    callerKey_ = &found->first;
-    caller_ = &found->second;
-  }
-  return *caller_;
-}
-
 SpeedCallCount& CallFiguresCounter::SpeedOf(int32_t bps) {
-  if (speed_ == nullptr || speedBps_ != bps) {
-    speed_ = &figures_->bySpeed[bps];
-    speedBps_ = bps;
-  }
-  return *speed_;
+  SpeedCell& cell = speeds_[(static_cast<uint32_t>(bps) * 2654435761u >> 16) % kSpeedCells];
+  if (cell.count == nullptr || cell.bps != bps) cell = SpeedCell{bps, &figures_->bySpeed[bps]};
+  return *cell.count;
 }
 
 NamedTally& CallFiguresCounter::FileOf(std::string_view downloadLine, bool hasTime) {
@@ -79,12 +78,12 @@ NamedTally& CallFiguresCounter::FileOf(std::string_view downloadLine, bool hasTi
   if (file.size() > kKeyBuffer) return TallyOf(figures_->files, GroupingKeyOf(file), file);
   char key[kKeyBuffer];
   for (size_t at = 0; at < file.size(); ++at) key[at] = GroupingByteOf(file[at]);
-  return TallyOf(figures_->files, std::string_view(key, file.size()), file);
+  return files_.TallyOf(figures_->files, std::string_view(key, file.size()), file);
 }
 
 void CallFiguresCounter::CallOpened(CallFacts& facts, std::string_view connectLine, std::string_view dateText,
                                     int32_t bps) {
-  const std::string_view shown = CallerTextOf(connectLine);
+  const std::string_view shown = CallerTextBefore(connectLine, FirstAtOf(connectLine));
   facts.leftOut = false;
   facts.date = DateOf(dateText);
   facts.callerShown.assign(shown);
@@ -94,9 +93,10 @@ void CallFiguresCounter::CallOpened(CallFacts& facts, std::string_view connectLi
   facts.downloaded = false;
   facts.carried = false;
   facts.origin = 0;
+  caller_ = &callers_.TallyOf(figures_->callers, facts.callerKey, shown);
   ++figures_->calls;
   ++DayOf(facts.date).calls;
-  ++CallerOf(facts).calls;
+  ++caller_->calls;
   ++SpeedOf(bps).calls;
 }
 
@@ -107,7 +107,9 @@ void CallFiguresCounter::DownloadOfCall(CallFacts& facts, std::string_view downl
   NamedTally& file = FileOf(downloadLine, hour.has_value());
   ++file.downloads;
   KeepLatest(file.latest, facts.date);
-  ++CallerOf(facts).downloads;
+  // A call carried in from before this counter: its caller looked up once.
+  if (caller_ == nullptr) caller_ = &callers_.TallyOf(figures_->callers, facts.callerKey, facts.callerShown);
+  ++caller_->downloads;
   if (!facts.downloaded) {
     ++SpeedOf(facts.bps).withDownload;
     if (facts.carried) ++figures_->carriedWithDownload[facts.bps];

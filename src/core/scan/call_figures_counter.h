@@ -1,10 +1,12 @@
 #pragma once
 // The call figures as the fast scan counts them: the same figures as
-// CountCallOpened and CountDownloadOfCall give, with what a call's
-// downloads look up again and again (the day, the caller, the speed) kept
-// at hand. One counter serves one run of lines into one CallFigures: what
-// it keeps points into those figures alone, and a call it did not see open
-// is looked up afresh.
+// CountCallOpened and CountDownloadOfCall give, with what the lines look up
+// again and again (the day, the caller, the speed, the files) kept at hand.
+// One counter serves one run of lines into one CallFigures: what it keeps
+// points into those figures alone. The call's facts are the counter's to
+// change while it runs, but for a line read by the plain rules: Forget()
+// after such a line.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include "core/calendar_date.h"
 #include "core/scan/call_figures.h"
+#include "core/scan/tally_cache.h"
 
 namespace baudstat {
 
@@ -23,13 +26,15 @@ class CallFiguresCounter {
   void CallOpened(CallFacts& facts, std::string_view connectLine, std::string_view dateText, int32_t bps);
   // A download line of the open call was counted.
   void DownloadOfCall(CallFacts& facts, std::string_view downloadLine);
+  // The call's facts may have changed behind the counter.
+  void Forget() { caller_ = nullptr; }
 
  private:
   static constexpr size_t kDateTextLength = 8;
+  static constexpr size_t kSpeedCells = 32;
 
   const std::optional<CalendarDate>& DateOf(std::string_view dateText);
   CallAndDownloadCount& DayOf(const std::optional<CalendarDate>& date);
-  NamedTally& CallerOf(const CallFacts& facts);
   SpeedCallCount& SpeedOf(int32_t bps);
   NamedTally& FileOf(std::string_view downloadLine, bool hasTime);
 
@@ -41,12 +46,16 @@ class CallFiguresCounter {
   // The day last counted.
   std::optional<CalendarDate> dayDate_;
   CallAndDownloadCount* day_ = nullptr;
-  // The caller last counted, by its key in the figures.
-  const std::string* callerKey_ = nullptr;
+  // The caller of the call open, once known.
   NamedTally* caller_ = nullptr;
-  // The speed last counted.
-  int32_t speedBps_ = 0;
-  SpeedCallCount* speed_ = nullptr;
+  // The speeds met, each in the cell its value hashes to.
+  struct SpeedCell {
+    int32_t bps = 0;
+    SpeedCallCount* count = nullptr;
+  };
+  std::array<SpeedCell, kSpeedCells> speeds_{};
+  TallyCache files_;
+  TallyCache callers_;
 };
 
 }  // namespace baudstat

@@ -132,6 +132,7 @@ TEST(CallFigures, NameTheFileOfEveryShapeOfDownloadLine) {
       {"a.zip " + tail, "a.zip"},
       {tail, "(unknown)"},
       {"10:01 " + longName + " " + tail, longName},  // longer than a name is
+      {"10:01 TWENTY.CHARACTERS.ZIP " + tail, "TWENTY.CHARACTERS.ZIP"},
       {"10:01 a.zip " + tail + " b.zip downloaded from", "a.zip"},
   };
   for (const auto& [line, file] : cases) {
