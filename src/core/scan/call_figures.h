@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "core/calendar_date.h"
+#include "core/scan/figure_shortcuts.h"
 
 namespace baudstat {
 
@@ -79,6 +80,8 @@ struct CallFigures {
   // Of bySpeed's calls with a download, those whose first download is here
   // while their connect line is in an earlier log: they belong to that log.
   std::map<int32_t, int64_t> carriedWithDownload;
+  // For the fast scan's counts: no figure.
+  FigureShortcuts shortcuts;
 
   // Adds the figures of lines read after these.
   void Add(const CallFigures& more);

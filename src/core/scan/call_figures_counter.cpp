@@ -41,6 +41,16 @@ std::optional<std::string_view> UsualFileOf(std::string_view line) {
   return word == line.substr(0, kClockTextLength) ? kUnknownName : word;
 }
 
+// The tally of `key` (grouping bytes already), found again by `cache`.
+NamedTally& CachedTallyOf(TallyCache& cache, NamedTallies& tallies, std::string_view key, std::string_view shown) {
+  if (key.size() > ShortKey::kLongest) return TallyOf(tallies, key, shown);
+  const ShortKey packed = ShortKey::Of(key);
+  if (NamedTally* held = cache.Find(packed)) return *held;
+  NamedTally& tally = TallyOf(tallies, key, shown);
+  cache.Put(packed, &tally);
+  return tally;
+}
+
 std::string_view FileTextOf(std::string_view line, bool hasTime) {
   if (hasTime) {
     if (const std::optional<std::string_view> usual = UsualFileOf(line)) return *usual;
@@ -60,16 +70,18 @@ const std::optional<CalendarDate>& CallFiguresCounter::DateOf(std::string_view d
 
 CallAndDownloadCount& CallFiguresCounter::DayOf(const std::optional<CalendarDate>& date) {
   if (!date) return figures_->unknownDate;
-  if (day_ == nullptr || dayDate_ != date) {
-    day_ = &figures_->days[*date];
-    dayDate_ = date;
+  FigureShortcuts& shortcuts = figures_->shortcuts;
+  if (shortcuts.day == nullptr || shortcuts.dayDate != date) {
+    shortcuts.day = &figures_->days[*date];
+    shortcuts.dayDate = date;
   }
-  return *day_;
+  return *shortcuts.day;
 }
 
 SpeedCallCount& CallFiguresCounter::SpeedOf(int32_t bps) {
-  SpeedCell& cell = speeds_[(static_cast<uint32_t>(bps) * 2654435761u >> 16) % kSpeedCells];
-  if (cell.count == nullptr || cell.bps != bps) cell = SpeedCell{bps, &figures_->bySpeed[bps]};
+  FigureShortcuts::SpeedCell& cell =
+      figures_->shortcuts.speeds[(static_cast<uint32_t>(bps) * 2654435761u >> 16) % FigureShortcuts::kSpeedCells];
+  if (cell.count == nullptr || cell.bps != bps) cell = FigureShortcuts::SpeedCell{bps, &figures_->bySpeed[bps]};
   return *cell.count;
 }
 
@@ -78,7 +90,7 @@ NamedTally& CallFiguresCounter::FileOf(std::string_view downloadLine, bool hasTi
   if (file.size() > kKeyBuffer) return TallyOf(figures_->files, GroupingKeyOf(file), file);
   char key[kKeyBuffer];
   for (size_t at = 0; at < file.size(); ++at) key[at] = GroupingByteOf(file[at]);
-  return files_.TallyOf(figures_->files, std::string_view(key, file.size()), file);
+  return CachedTallyOf(figures_->shortcuts.files, figures_->files, std::string_view(key, file.size()), file);
 }
 
 void CallFiguresCounter::CallOpened(CallFacts& facts, std::string_view connectLine, std::string_view dateText,
@@ -93,7 +105,7 @@ void CallFiguresCounter::CallOpened(CallFacts& facts, std::string_view connectLi
   facts.downloaded = false;
   facts.carried = false;
   facts.origin = 0;
-  caller_ = &callers_.TallyOf(figures_->callers, facts.callerKey, shown);
+  caller_ = &CachedTallyOf(figures_->shortcuts.callers, figures_->callers, facts.callerKey, shown);
   ++figures_->calls;
   ++DayOf(facts.date).calls;
   ++caller_->calls;
@@ -108,7 +120,9 @@ void CallFiguresCounter::DownloadOfCall(CallFacts& facts, std::string_view downl
   ++file.downloads;
   KeepLatest(file.latest, facts.date);
   // A call carried in from before this counter: its caller looked up once.
-  if (caller_ == nullptr) caller_ = &callers_.TallyOf(figures_->callers, facts.callerKey, facts.callerShown);
+  if (caller_ == nullptr) {
+    caller_ = &CachedTallyOf(figures_->shortcuts.callers, figures_->callers, facts.callerKey, facts.callerShown);
+  }
   ++caller_->downloads;
   if (!facts.downloaded) {
     ++SpeedOf(facts.bps).withDownload;

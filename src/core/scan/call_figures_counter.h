@@ -2,11 +2,11 @@
 // The call figures as the fast scan counts them: the same figures as
 // CountCallOpened and CountDownloadOfCall give, with what the lines look up
 // again and again (the day, the caller, the speed, the files) kept at hand.
-// One counter serves one run of lines into one CallFigures: what it keeps
-// points into those figures alone. The call's facts are the counter's to
+// One counter serves one run of lines into one CallFigures; what it finds
+// is kept in those figures' shortcuts, for the next run of lines too. The
+// call's facts are the counter's to
 // change while it runs, but for a line read by the plain rules: Forget()
 // after such a line.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,6 @@
 
 #include "core/calendar_date.h"
 #include "core/scan/call_figures.h"
-#include "core/scan/tally_cache.h"
 
 namespace baudstat {
 
@@ -31,7 +30,6 @@ class CallFiguresCounter {
 
  private:
   static constexpr size_t kDateTextLength = 8;
-  static constexpr size_t kSpeedCells = 32;
 
   const std::optional<CalendarDate>& DateOf(std::string_view dateText);
   CallAndDownloadCount& DayOf(const std::optional<CalendarDate>& date);
@@ -43,19 +41,8 @@ class CallFiguresCounter {
   char dateText_[kDateTextLength] = {};
   bool dateTextHeld_ = false;
   std::optional<CalendarDate> date_;
-  // The day last counted.
-  std::optional<CalendarDate> dayDate_;
-  CallAndDownloadCount* day_ = nullptr;
   // The caller of the call open, once known.
   NamedTally* caller_ = nullptr;
-  // The speeds met, each in the cell its value hashes to.
-  struct SpeedCell {
-    int32_t bps = 0;
-    SpeedCallCount* count = nullptr;
-  };
-  std::array<SpeedCell, kSpeedCells> speeds_{};
-  TallyCache files_;
-  TallyCache callers_;
 };
 
 }  // namespace baudstat

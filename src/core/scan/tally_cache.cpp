@@ -1,7 +1,7 @@
 #include "core/scan/tally_cache.h"
 
+#include <bit>
 #include <cstring>
-
 
 namespace baudstat {
 
@@ -15,18 +15,9 @@ ShortKey ShortKey::Of(std::string_view key) {
   return packed;
 }
 
-NamedTally& TallyCache::TallyOf(NamedTallies& tallies, std::string_view key, std::string_view shown) {
-  if (key.size() > ShortKey::kLongest) return baudstat::TallyOf(tallies, key, shown);
-  const ShortKey packed = ShortKey::Of(key);
-  if (NamedTally* held = Find(packed)) return *held;
-  NamedTally& tally = baudstat::TallyOf(tallies, key, shown);
-  Put(packed, &tally);
-  return tally;
-}
-
 size_t TallyCache::CellOf(const ShortKey& key) const {
-  const uint64_t mixed = (key.low * 0x9E3779B97F4A7C15u) ^ (key.high * 0xC2B2AE3D27D4EB4Fu);
-  return static_cast<size_t>(mixed ^ (mixed >> 29)) & (cells_.size() - 1);
+  const uint64_t mixed = ((key.low * 0x9E3779B97F4A7C15u) ^ key.high) * 0xC2B2AE3D27D4EB4Fu;
+  return static_cast<size_t>(mixed >> shift_);
 }
 
 NamedTally* TallyCache::Find(const ShortKey& key) const {
@@ -45,9 +36,16 @@ void TallyCache::Put(const ShortKey& key, NamedTally* tally) {
   ++count_;
 }
 
+void TallyCache::Clear() {
+  cells_.clear();
+  count_ = 0;
+  shift_ = 64;
+}
+
 void TallyCache::Grow() {
   std::vector<Cell> held = std::move(cells_);
   cells_.assign(held.empty() ? kFirstCells : held.size() * 2, Cell{});
+  shift_ = 64 - std::countr_zero(cells_.size());
   count_ = 0;
   for (const Cell& cell : held) {
     if (cell.tally != nullptr) Put(cell.key, cell.tally);

@@ -1,17 +1,15 @@
 #pragma once
-// The tallies of one NamedTallies found again by a short name's bytes: an
-// open-addressing table of pointers into it, so that a name met again costs
-// two word compares and no text is hashed or compared. The tallies' nodes
-// stay where they are while the table holding them grows, so the pointers
-// stay good for as long as that NamedTallies lives.
+// Tallies found again by a short name's bytes: an open-addressing table of
+// pointers to them, so that a name met again costs two word compares and no
+// text is hashed or compared.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "core/scan/call_figures.h"
-
 namespace baudstat {
+
+struct NamedTally;
 
 // A grouping key of up to kLongest bytes as its bytes and its length:
 // equal keys are equal names.
@@ -26,13 +24,10 @@ struct ShortKey {
 
 class TallyCache {
  public:
-  // The tally of the grouping key `key` in `tallies`, made with `shown`
-  // when there is none yet; `tallies` must be the same each time.
-  NamedTally& TallyOf(NamedTallies& tallies, std::string_view key, std::string_view shown);
-
   // The tally held for `key`, or nullptr.
   NamedTally* Find(const ShortKey& key) const;
   void Put(const ShortKey& key, NamedTally* tally);
+  void Clear();
 
  private:
   struct Cell {
@@ -45,6 +40,7 @@ class TallyCache {
 
   std::vector<Cell> cells_;  // a power of two of them, at most half full
   size_t count_ = 0;
+  int shift_ = 64;  // the hash's top bits pick the cell
 };
 
 }  // namespace baudstat

@@ -1,6 +1,6 @@
-// The tally cache finds the tally the NamedTallies holds for a key, through
-// its growth, for keys that differ only in length or in their last byte,
-// and leaves longer keys to the NamedTallies alone.
+// The tally cache finds again what was put in it, through its growth and
+// for keys that differ only in length or in their last byte; and the
+// figures' shortcuts never lead a count into other figures than their own.
 #include "core/scan/tally_cache.h"
 
 #include <gtest/gtest.h>
@@ -8,38 +8,60 @@
 #include <string>
 #include <vector>
 
+#include "core/scan/call_figures.h"
+#include "core/scan/call_figures_counter.h"
+
 namespace baudstat {
 namespace {
 
-TEST(TallyCache, FindsTheTallyOfEachKeyThroughItsGrowth) {
-  NamedTallies tallies;
+TEST(TallyCache, FindsWhatWasPutThroughItsGrowth) {
+  std::vector<NamedTally> tallies(1000);
   TallyCache cache;
-  for (int round = 0; round < 2; ++round) {
-    for (int n = 0; n < 1000; ++n) {
-      const std::string key = "F" + std::to_string(n);
-      NamedTally& tally = cache.TallyOf(tallies, key, "f" + std::to_string(n));
-      ++tally.downloads;
-      ASSERT_EQ(&tally, &tallies.at(key)) << key;
-    }
+  for (size_t n = 0; n < tallies.size(); ++n) {
+    const ShortKey key = ShortKey::Of("F" + std::to_string(n));
+    ASSERT_EQ(cache.Find(key), nullptr) << n;
+    cache.Put(key, &tallies[n]);
   }
-  ASSERT_EQ(tallies.size(), 1000u);
-  for (const auto& [key, tally] : tallies) {
-    EXPECT_EQ(tally.downloads, 2) << key;
-    EXPECT_EQ("F" + tally.shown.substr(1), key);  // shown as first met
-  }
+  for (size_t n = 0; n < tallies.size(); ++n) EXPECT_EQ(cache.Find(ShortKey::Of("F" + std::to_string(n))), &tallies[n]);
+  cache.Clear();
+  EXPECT_EQ(cache.Find(ShortKey::Of("F1")), nullptr);
 }
 
-TEST(TallyCache, TellsKeysOfOtherLengthsAndLongKeysApart) {
-  NamedTallies tallies;
+TEST(TallyCache, TellsKeysOfOtherLengthsAndLastBytesApart) {
+  const std::vector<std::string> keys = {"", "A", std::string("A\0", 2), std::string(15, 'B'),
+                                         std::string(14, 'B') + "C", std::string(14, 'B')};
+  std::vector<NamedTally> tallies(keys.size());
   TallyCache cache;
-  const std::string zero("A\0", 2);
-  const std::vector<std::string> keys = {"", "A", zero, std::string(15, 'B'), std::string(14, 'B') + "C",
-                                         std::string(16, 'B'), std::string(40, 'B')};
-  for (int round = 0; round < 3; ++round) {
-    for (const std::string& key : keys) ++cache.TallyOf(tallies, key, key).calls;
+  for (size_t n = 0; n < keys.size(); ++n) cache.Put(ShortKey::Of(keys[n]), &tallies[n]);
+  for (size_t n = 0; n < keys.size(); ++n) EXPECT_EQ(cache.Find(ShortKey::Of(keys[n])), &tallies[n]) << keys[n].size();
+}
+
+// Figures copied, or assigned, after the fast scan counted into them start
+// without shortcuts: counting into the copy leaves the first figures alone.
+TEST(FigureShortcuts, AreNotCopiedWithTheFigures) {
+  const std::string connect = "10:00 Ed connected at 14400 bps on Fri, 03/01/96";
+  const std::string download = "10:01 A.ZIP downloaded from area 1 via Zmodem (CPS = 1500)";
+  CallFigures first;
+  CallFacts facts;
+  CallFiguresCounter(first).CallOpened(facts, connect, "03/01/96", 14400);
+  CallFiguresCounter(first).DownloadOfCall(facts, download);
+  const CallFigures held = first;
+  for (const bool assigned : {false, true}) {
+    CallFigures copy = first;
+    if (assigned) {
+      copy = CallFigures{};
+      copy = first;
+    }
+    CallFacts more = facts;
+    CallFiguresCounter counter(copy);
+    counter.CallOpened(more, connect, "03/01/96", 14400);
+    counter.DownloadOfCall(more, download);
+    EXPECT_TRUE(first == held) << (assigned ? "assigned" : "copied");
+    EXPECT_EQ(copy.files.at("A.ZIP").downloads, 2);
+    EXPECT_EQ(copy.callers.at("ED").calls, 2);
+    EXPECT_EQ(copy.days.at(CalendarDate{1996, 3, 1}).downloads, 2);
+    EXPECT_EQ(copy.bySpeed.at(14400).withDownload, 2);
   }
-  ASSERT_EQ(tallies.size(), keys.size());
-  for (const std::string& key : keys) EXPECT_EQ(tallies.at(key).calls, 3) << key.size();
 }
 
 }  // namespace
