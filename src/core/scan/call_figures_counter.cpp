@@ -11,9 +11,6 @@ namespace {
 constexpr size_t kClockTextLength = 5;  // "HH:MM"
 constexpr std::string_view kDownloadMarker = markers::kDownload;
 constexpr std::string_view kAtMarker = markers::kAt;
-// Keys up to this long are made on the stack; a longer name, which no log
-// line gives, as a string.
-constexpr size_t kKeyBuffer = 64;
 
 // The first " at " of a line: its bytes compared as one word at each
 // place, where a search for its first byte would stop at every blank.
@@ -41,13 +38,15 @@ std::optional<std::string_view> UsualFileOf(std::string_view line) {
   return word == line.substr(0, kClockTextLength) ? kUnknownName : word;
 }
 
-// The tally of `key` (grouping bytes already), found again by `cache`.
-NamedTally& CachedTallyOf(TallyCache& cache, NamedTallies& tallies, std::string_view key, std::string_view shown) {
-  if (key.size() > ShortKey::kLongest) return TallyOf(tallies, key, shown);
-  const ShortKey packed = ShortKey::Of(key);
-  if (NamedTally* held = cache.Find(packed)) return *held;
-  NamedTally& tally = TallyOf(tallies, key, shown);
-  cache.Put(packed, &tally);
+// The tally of `name`, found again by `cache`; the bytes of `line`, which
+// holds the name unless it is kUnknownName, may be read past it.
+NamedTally& CachedTallyOf(TallyCache& cache, NamedTallies& tallies, std::string_view name, std::string_view line) {
+  if (name.size() > ShortKey::kLongest) return TallyOf(tallies, GroupingKeyOf(name), name);
+  const char* readable = name.data() == kUnknownName.data() ? name.data() + name.size() : line.data() + line.size();
+  const ShortKey key = ShortKey::Grouped(name, readable);
+  if (NamedTally* held = cache.Find(key)) return *held;
+  NamedTally& tally = TallyOf(tallies, GroupingKeyOf(name), name);
+  cache.Put(key, &tally);
   return tally;
 }
 
@@ -86,11 +85,7 @@ SpeedCallCount& CallFiguresCounter::SpeedOf(int32_t bps) {
 }
 
 NamedTally& CallFiguresCounter::FileOf(std::string_view downloadLine, bool hasTime) {
-  const std::string_view file = FileTextOf(downloadLine, hasTime);
-  if (file.size() > kKeyBuffer) return TallyOf(figures_->files, GroupingKeyOf(file), file);
-  char key[kKeyBuffer];
-  for (size_t at = 0; at < file.size(); ++at) key[at] = GroupingByteOf(file[at]);
-  return CachedTallyOf(figures_->shortcuts.files, figures_->files, std::string_view(key, file.size()), file);
+  return CachedTallyOf(figures_->shortcuts.files, figures_->files, FileTextOf(downloadLine, hasTime), downloadLine);
 }
 
 void CallFiguresCounter::CallOpened(CallFacts& facts, std::string_view connectLine, std::string_view dateText,
@@ -105,7 +100,7 @@ void CallFiguresCounter::CallOpened(CallFacts& facts, std::string_view connectLi
   facts.downloaded = false;
   facts.carried = false;
   facts.origin = 0;
-  caller_ = &CachedTallyOf(figures_->shortcuts.callers, figures_->callers, facts.callerKey, shown);
+  caller_ = &CachedTallyOf(figures_->shortcuts.callers, figures_->callers, shown, connectLine);
   ++figures_->calls;
   ++DayOf(facts.date).calls;
   ++caller_->calls;
@@ -121,7 +116,7 @@ void CallFiguresCounter::DownloadOfCall(CallFacts& facts, std::string_view downl
   KeepLatest(file.latest, facts.date);
   // A call carried in from before this counter: its caller looked up once.
   if (caller_ == nullptr) {
-    caller_ = &CachedTallyOf(figures_->shortcuts.callers, figures_->callers, facts.callerKey, facts.callerShown);
+    caller_ = &CachedTallyOf(figures_->shortcuts.callers, figures_->callers, facts.callerShown, facts.callerShown);
   }
   ++caller_->downloads;
   if (!facts.downloaded) {

@@ -20,6 +20,9 @@ struct ShortKey {
   bool operator==(const ShortKey&) const = default;
   // `key` must be at most kLongest bytes.
   static ShortKey Of(std::string_view key);
+  // The key of `name`'s grouping key (its ASCII letters upper-cased), for a
+  // name of at most kLongest bytes; the bytes up to `readable` may be read.
+  static ShortKey Grouped(std::string_view name, const char* readable);
 };
 
 class TallyCache {

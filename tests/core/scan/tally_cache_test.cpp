@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/scan/call_figures.h"
 #include "core/scan/call_figures_counter.h"
+#include "core/scan/line_facts.h"
 
 namespace baudstat {
 namespace {
@@ -34,6 +36,26 @@ TEST(TallyCache, TellsKeysOfOtherLengthsAndLastBytesApart) {
   TallyCache cache;
   for (size_t n = 0; n < keys.size(); ++n) cache.Put(ShortKey::Of(keys[n]), &tallies[n]);
   for (size_t n = 0; n < keys.size(); ++n) EXPECT_EQ(cache.Find(ShortKey::Of(keys[n])), &tallies[n]) << keys[n].size();
+}
+
+// The key made from a name's bytes in words is the key of its grouping
+// key, for every length and for the bytes next to the letters and above
+// 0x7F, whether the bytes after the name may be read or not.
+TEST(ShortKey, GroupedIsTheKeyOfTheGroupingKey) {
+  std::mt19937 random(5);
+  const std::string edges = "@AZ[`az{\x7f\x80\xc1\xe1\xfa\xff 09";
+  for (int round = 0; round < 2000; ++round) {
+    std::string line(40, '\0');
+    for (char& c : line) {
+      c = round % 2 == 0 ? edges[random() % edges.size()] : static_cast<char>(random() % 256);
+    }
+    const size_t length = random() % (ShortKey::kLongest + 1);
+    const std::string_view name(line.data() + 3, length);
+    const ShortKey want = ShortKey::Of(GroupingKeyOf(name));
+    EXPECT_EQ(ShortKey::Grouped(name, line.data() + line.size()), want) << round;
+    EXPECT_EQ(ShortKey::Grouped(name, name.data() + name.size()), want) << round;
+    if (HasFailure()) return;
+  }
 }
 
 // Figures copied, or assigned, after the fast scan counted into them start
