@@ -1,5 +1,6 @@
 #include "core/scan/call_figures_counter.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/scan/line_facts.h"
@@ -12,15 +13,28 @@ constexpr size_t kClockTextLength = 5;  // "HH:MM"
 constexpr std::string_view kDownloadMarker = markers::kDownload;
 constexpr std::string_view kAtMarker = markers::kAt;
 
-// The first " at " of a line: its bytes compared as one word at each
-// place, where a search for its first byte would stop at every blank.
+// The first " at " of a line: eight places at a time, each place's four
+// bytes compared at once, then place by place near the line's end.
 size_t FirstAtOf(std::string_view line) {
-  uint32_t marker = 0;
-  std::memcpy(&marker, kAtMarker.data(), sizeof marker);
-  for (size_t at = 0; at + sizeof marker <= line.size(); ++at) {
-    uint32_t word = 0;
-    std::memcpy(&word, line.data() + at, sizeof word);
-    if (word == marker) return at;
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighs = 0x8080808080808080u;
+  const auto word = [&](size_t at) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, line.data() + at, sizeof bytes);
+    return bytes;
+  };
+  // Zero bytes of `bytes` with their high bit set; the lowest is exact.
+  const auto zeros = [&](uint64_t bytes) { return (bytes - kOnes) & ~bytes & kHighs; };
+  size_t at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; at + sizeof(uint64_t) + kAtMarker.size() - 1 <= line.size(); at += sizeof(uint64_t)) {
+      const uint64_t differ = (word(at) ^ (kOnes * ' ')) | (word(at + 1) ^ (kOnes * 'a')) |
+                              (word(at + 2) ^ (kOnes * 't')) | (word(at + 3) ^ (kOnes * ' '));
+      if (const uint64_t found = zeros(differ)) return at + static_cast<size_t>(std::countr_zero(found)) / 8;
+    }
+  }
+  for (; at + kAtMarker.size() <= line.size(); ++at) {
+    if (line.compare(at, kAtMarker.size(), kAtMarker) == 0) return at;
   }
   return std::string_view::npos;
 }
@@ -38,16 +52,23 @@ std::optional<std::string_view> UsualFileOf(std::string_view line) {
   return word == line.substr(0, kClockTextLength) ? kUnknownName : word;
 }
 
-// The tally of `name`, found again by `cache`; the bytes of `line`, which
-// holds the name unless it is kUnknownName, may be read past it.
-NamedTally& CachedTallyOf(TallyCache& cache, NamedTallies& tallies, std::string_view name, std::string_view line) {
-  if (name.size() > ShortKey::kLongest) return TallyOf(tallies, GroupingKeyOf(name), name);
-  const char* readable = name.data() == kUnknownName.data() ? name.data() + name.size() : line.data() + line.size();
-  const ShortKey key = ShortKey::Grouped(name, readable);
-  if (NamedTally* held = cache.Find(key)) return *held;
+// The tally of `name`, found again by `cache` through its short key
+// `key` when it has one.
+NamedTally& CachedTallyOf(TallyCache& cache, NamedTallies& tallies, std::string_view name,
+                          const std::optional<ShortKey>& key) {
+  if (!key) return TallyOf(tallies, GroupingKeyOf(name), name);
+  if (NamedTally* held = cache.Find(*key)) return *held;
   NamedTally& tally = TallyOf(tallies, GroupingKeyOf(name), name);
-  cache.Put(key, &tally);
+  cache.Put(*key, &tally);
   return tally;
+}
+
+// The short key of `name`, if it is short; the bytes of `line`, which holds
+// the name unless it is kUnknownName, may be read past it.
+std::optional<ShortKey> ShortKeyOf(std::string_view name, std::string_view line) {
+  if (name.size() > ShortKey::kLongest) return std::nullopt;
+  const char* readable = name.data() == kUnknownName.data() ? name.data() + name.size() : line.data() + line.size();
+  return ShortKey::Grouped(name, readable);
 }
 
 std::string_view FileTextOf(std::string_view line, bool hasTime) {
@@ -85,7 +106,8 @@ SpeedCallCount& CallFiguresCounter::SpeedOf(int32_t bps) {
 }
 
 NamedTally& CallFiguresCounter::FileOf(std::string_view downloadLine, bool hasTime) {
-  return CachedTallyOf(figures_->shortcuts.files, figures_->files, FileTextOf(downloadLine, hasTime), downloadLine);
+  const std::string_view file = FileTextOf(downloadLine, hasTime);
+  return CachedTallyOf(figures_->shortcuts.files, figures_->files, file, ShortKeyOf(file, downloadLine));
 }
 
 void CallFiguresCounter::CallOpened(CallFacts& facts, std::string_view connectLine, std::string_view dateText,
@@ -94,13 +116,19 @@ void CallFiguresCounter::CallOpened(CallFacts& facts, std::string_view connectLi
   facts.leftOut = false;
   facts.date = DateOf(dateText);
   facts.callerShown.assign(shown);
-  facts.callerKey.assign(shown);
-  for (char& c : facts.callerKey) c = GroupingByteOf(c);
+  const std::optional<ShortKey> key = ShortKeyOf(shown, connectLine);
+  if (key) {
+    char bytes[ShortKey::kLongest + 1];
+    key->CopyTo(bytes);
+    facts.callerKey.assign(bytes, shown.size());
+  } else {
+    facts.callerKey = GroupingKeyOf(shown);
+  }
   facts.bps = bps;
   facts.downloaded = false;
   facts.carried = false;
   facts.origin = 0;
-  caller_ = &CachedTallyOf(figures_->shortcuts.callers, figures_->callers, shown, connectLine);
+  caller_ = &CachedTallyOf(figures_->shortcuts.callers, figures_->callers, shown, key);
   ++figures_->calls;
   ++DayOf(facts.date).calls;
   ++caller_->calls;
@@ -116,7 +144,8 @@ void CallFiguresCounter::DownloadOfCall(CallFacts& facts, std::string_view downl
   KeepLatest(file.latest, facts.date);
   // A call carried in from before this counter: its caller looked up once.
   if (caller_ == nullptr) {
-    caller_ = &CachedTallyOf(figures_->shortcuts.callers, figures_->callers, facts.callerShown, facts.callerShown);
+    const std::string_view shown = facts.callerShown;
+    caller_ = &CachedTallyOf(figures_->shortcuts.callers, figures_->callers, shown, ShortKeyOf(shown, shown));
   }
   ++caller_->downloads;
   if (!facts.downloaded) {

@@ -57,6 +57,11 @@ ShortKey ShortKey::Grouped(std::string_view name, const char* readable) {
   return Of(std::string_view(bytes, name.size()));
 }
 
+void ShortKey::CopyTo(char (&bytes)[kLongest + 1]) const {
+  std::memcpy(bytes, &low, sizeof low);
+  std::memcpy(bytes + sizeof low, &high, sizeof high);
+}
+
 size_t TallyCache::CellOf(const ShortKey& key) const {
   const uint64_t mixed = ((key.low * 0x9E3779B97F4A7C15u) ^ key.high) * 0xC2B2AE3D27D4EB4Fu;
   return static_cast<size_t>(mixed >> shift_);

@@ -23,6 +23,8 @@ struct ShortKey {
   // The key of `name`'s grouping key (its ASCII letters upper-cased), for a
   // name of at most kLongest bytes; the bytes up to `readable` may be read.
   static ShortKey Grouped(std::string_view name, const char* readable);
+  // The key's bytes, `length` of them: the grouping key it was made of.
+  void CopyTo(char (&bytes)[kLongest + 1]) const;
 };
 
 class TallyCache {

@@ -149,6 +149,34 @@ TEST(CallFigures, NameTheFileOfEveryShapeOfDownloadLine) {
   }
 }
 
+// The caller of a connect line wherever its first " at " stands, and of
+// every length: the fast scan names the caller as the plain rule does.
+TEST(CallFigures, NameTheCallerOfEveryShapeOfConnectLine) {
+  const std::string tail = "14400 bps on Fri, 03/01/96";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"10:00 Pat connected at " + tail, "Pat"},
+      {"10:00 Matt Pat connected at " + tail, "Matt Pat"},
+      {"10:00 Kat Atwood connected at " + tail, "Kat Atwood"},
+      {"10:00 connected at " + tail, "connected"},
+      {"10:00  at " + tail, "(unknown)"},
+      {"Kat at " + tail, "Kat"},
+      {"10:00 Tatiana Oates at " + tail, "Tatiana Oates"},
+      {"10:00 Sixteen Letters connected at " + tail, "Sixteen Letters"},
+      {"10:00 Fifteen Lettrs connected at " + tail, "Fifteen Lettrs"},
+      {"10:00 " + std::string(40, 'w') + " connected at " + tail, std::string(40, 'w')},
+  };
+  for (const auto& [line, caller] : cases) {
+    SCOPED_TRACE(line);
+    Scan scan;
+    std::vector<std::string> lines = {line, Download("10:01", "A.ZIP"), SeparatorLine()};
+    lines.insert(lines.end(), 8, "10:30 Ed is reading the bulletins of the board, one after another");
+    const AuditTallies audit = scan.Read(lines);
+    ASSERT_EQ(audit.calls.callers.size(), 1u);
+    EXPECT_EQ(audit.calls.callers.begin()->second.shown, caller);
+    EXPECT_EQ(audit.calls.callers.begin()->second.calls, 1);
+  }
+}
+
 struct RangeCase {
   const char* name;
   std::vector<std::string> lines;
