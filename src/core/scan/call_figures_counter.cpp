@@ -43,9 +43,13 @@ size_t FirstAtOf(std::string_view line) {
 // from ...", where the word after the time is the file. Nothing when the
 // line is not of that shape; then the general rule decides.
 std::optional<std::string_view> UsualFileOf(std::string_view line) {
-  const size_t blank = line.find(' ', kTimeOfDayLength);
-  if (blank == std::string_view::npos || blank == kTimeOfDayLength) return std::nullopt;
-  if (line.compare(blank + 1, kDownloadMarker.size(), kDownloadMarker) != 0) return std::nullopt;
+  // File names are short: a loop finds the blank sooner than a search call.
+  size_t blank = kTimeOfDayLength;
+  while (blank < line.size() && line[blank] != ' ') ++blank;
+  if (blank == kTimeOfDayLength || line.size() - blank <= kDownloadMarker.size()) return std::nullopt;
+  if (std::memcmp(line.data() + blank + 1, markers::kDownload, sizeof markers::kDownload - 1) != 0) {
+    return std::nullopt;
+  }
   // No "downloaded from" can start earlier: the time holds no 'd' and the
   // word no blank.
   const std::string_view word = line.substr(kTimeOfDayLength, blank - kTimeOfDayLength);
