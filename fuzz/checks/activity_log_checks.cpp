@@ -7,6 +7,7 @@
 #include "core/runtime_failure.h"
 #include "core/scan/audit_rules.h"
 #include "core/scan/audit_sink.h"
+#include "core/options/run_request.h"
 #include "core/scan/call_figures.h"
 #include "core/scan/log_line_rules.h"
 #include "core/scan/protocol_index.h"
@@ -369,13 +370,16 @@ std::string CheckAudit(const std::string& bytes) {
   DateRange range;
   range.since = CalendarDate{1996, 3, 1};
   range.until = CalendarDate{1999, 12, 31};
-  for (const auto& [exports, dates] : {std::pair{json, DateRange{}}, std::pair{ExportRequest{}, range}}) {
-    if (std::string problem = CheckAuditedScan(bytes, dates); !problem.empty()) return problem;
+  for (const auto& [exports, dates] :
+       {std::pair{json, DateRange{}}, std::pair{ExportRequest{}, range}, std::pair{json, range}}) {
+    const DateRange audited = AuditRangeOf(dates, exports);
+    if (std::string problem = CheckAuditedScan(bytes, audited); !problem.empty()) return problem;
     const FuzzBoard board{ValidConfig(), {{"ACTIVITY.7", bytes}}, "7", exports, dates};
     BoardRun run;
     if (std::string problem = RunBoard(run, board); !problem.empty()) return problem;
-    if (std::string problem = CompareAuditWithReference(run, AuditLines({bytes}, dates)); !problem.empty()) {
-      return problem + (dates.IsSet() ? " (with a date range)" : " (with the JSON export)");
+    if (std::string problem = CompareAuditWithReference(run, AuditLines({bytes}, audited)); !problem.empty()) {
+      return problem + (dates.IsSet() ? " (with a date range" : " (") +
+             (exports.AnyExport() ? " with the JSON export)" : ")");
     }
     if (std::string problem = CheckParallelScans(board, bytes, OutcomeOf(run)); !problem.empty()) return problem;
   }

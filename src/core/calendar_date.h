@@ -34,6 +34,10 @@ CalendarDate DateOfDaysSinceEpoch(int64_t days);
 struct DateRange {
   std::optional<CalendarDate> since;
   std::optional<CalendarDate> until;
+  // Whether the audit reads the call figures too. Only an export shows them,
+  // so a run with a range and no export leaves them out; carried here
+  // because the range goes wherever the audit reads lines.
+  bool callFigures = true;
 
   bool operator==(const DateRange&) const = default;
   bool IsSet() const { return since.has_value() || until.has_value(); }

@@ -91,7 +91,7 @@ void RunDriver(Baudstat& program) {
   record.subject = ConfigSearchNote(directory, program.platform.environment.path);
   record.config = ReadWildcatConfig(console, program.fileServices);
   record.subject.clear();
-  if (request.AuditWanted()) record.audit = ScanAudit{request.dates, {}, {}, {}};
+  if (request.AuditWanted()) record.audit = ScanAudit{AuditRangeOf(request.dates, request.exports), {}, {}, {}};
   const NodeRange range = NodeRangeOf(record.choice);
   ScanNodeRange(program, range, record.config.WildcatVersion, directory);
   record.subject.clear();

@@ -1,5 +1,7 @@
 // The scan on several threads against the scan in sequence: the same
 // tallies, screen, report, status and failure, whatever the pieces.
+#include "core/options/run_request.h"
+#include "core/scan/call_figures.h"
 #include "scan/parallel_scan.h"
 
 #include <gtest/gtest.h>
@@ -195,15 +197,22 @@ TEST_P(RandomBoards, GiveTheAuditOfTheRulesLineByLineOnEveryPath) {
     std::vector<std::string_view> logs;
     for (const int node : {1, 2, 7, 200}) b.logs.emplace_back("ACTIVITY." + std::to_string(node), RandomLog(random, GetParam().shape));
     for (const auto& log : b.logs) logs.push_back(log.second);
-    for (const auto& [exports, dates] : {std::pair{json, DateRange{}}, std::pair{ExportRequest{}, range}}) {
+    for (const auto& [exports, dates] :
+         {std::pair{json, DateRange{}}, std::pair{ExportRequest{}, range}, std::pair{json, range}}) {
       b.exports = exports;
       b.dates = dates;
       const std::string name = std::string(GetParam().name) + " board " + std::to_string(board) +
-                               (dates.IsSet() ? " with a date range" : " with the JSON export");
+                               (dates.IsSet() ? " with a date range" : "") +
+                               (exports.AnyExport() ? " with the JSON export" : "");
       fuzz::BoardRun run;
       const fuzz::FuzzBoard fuzzBoard{MakeConfig(ConfigImage{}), b.logs, "ALL", exports, dates};
       ASSERT_EQ(fuzz::RunBoard(run, fuzzBoard), "") << name;
-      EXPECT_EQ(fuzz::CompareAuditWithReference(run, fuzz::AuditLines(logs, dates)), "") << name;
+      EXPECT_EQ(fuzz::CompareAuditWithReference(run, fuzz::AuditLines(logs, AuditRangeOf(dates, exports))), "")
+          << name;
+      // No export shows the call figures: a range alone leaves them unread.
+      if (!exports.AnyExport() && run.program->record.audit) {
+        EXPECT_TRUE(run.program->record.audit->total.calls == CallFigures{}) << name;
+      }
       ExpectParallelMatchesSequence(b, name);
       if (HasFailure()) return;
     }

@@ -61,7 +61,7 @@ std::vector<ProtocolFigures> OtherSpeedsOf(const AuditTallies& audit) {
   return protocols;
 }
 // Ties go by the grouping key: the upper-cased name.
-std::vector<NamedFigures> Ranked(const std::unordered_map<std::string, NamedTally>& tallies, bool callsBreakTies) {
+std::vector<NamedFigures> Ranked(const NamedTallies& tallies, bool callsBreakTies) {
   std::vector<std::pair<const std::string*, const NamedTally*>> order;
   for (const auto& [key, tally] : tallies) order.emplace_back(&key, &tally);
   std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {

@@ -26,6 +26,14 @@ struct ExportRequest {
   bool operator==(const ExportRequest&) const = default;
 };
 
+// The range the audit reads by: the dates asked for, with the call figures
+// only when an export is there to show them.
+inline DateRange AuditRangeOf(const DateRange& dates, const ExportRequest& exports) {
+  DateRange range = dates;
+  range.callFigures = exports.AnyExport();
+  return range;
+}
+
 // Where the fixed report goes: BAUDSTAT.<node> in the board directory (the
 // program's own place for it), a file the user names, standard output, or
 // nowhere.

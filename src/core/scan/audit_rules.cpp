@@ -25,6 +25,18 @@ constexpr auto npos = std::string_view::npos;
 
 bool Has(std::string_view line, std::string_view marker) { return line.find(marker) != npos; }
 
+// A call opened: counted in the call figures when they are read; either
+// way a call the range left out is over.
+void CallOpened(std::string_view line, std::string_view date, int32_t speed, const DateRange& range,
+                AuditState& state) {
+  if (range.callFigures) return CountCallOpened(state.audit.calls, state.other.facts, line, date, speed);
+  EndLeftOutCall(state.other.facts);
+}
+
+void DownloadOfCall(std::string_view line, const DateRange& range, AuditState& state) {
+  if (range.callFigures) CountDownloadOfCall(state.audit.calls, state.other.facts, line);
+}
+
 // The connect check while no call at a known speed is open: true when the
 // line opens one.
 bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) {
@@ -51,13 +63,13 @@ bool OpenCall(std::string_view line, const DateRange& range, AuditState& state) 
     if (speed <= 0 || state.other.open) return false;
     state.other.open = true;
     state.other.bps = speed;
-    CountCallOpened(state.audit.calls, state.other.facts, line, date, speed);
+    CallOpened(line, date, speed, range, state);
     return false;
   }
   state.other.open = false;
   state.call.SpeedIndex = index;
   state.call.CallOpen = true;
-  CountCallOpened(state.audit.calls, state.other.facts, line, date, speed);
+  CallOpened(line, date, speed, range, state);
   return true;
 }
 
@@ -119,7 +131,7 @@ void ReadAuditLine(std::string_view line, const DateRange& range, AuditState sta
   const bool separator = line.starts_with(kSeparator);
   if (state.call.CallOpen || OpenCall(line, range, state)) {
     const Download read = download ? ReadKnownDownload(line, state) : Download::kNone;
-    if (read == Download::kCounted) CountDownloadOfCall(state.audit.calls, state.other.facts, line);
+    if (read == Download::kCounted) DownloadOfCall(line, range, state);
     if (read == Download::kNoFreeSlot) return;
     if (separator) state.call.CallOpen = false;
     return;
@@ -130,7 +142,7 @@ void ReadAuditLine(std::string_view line, const DateRange& range, AuditState sta
     if (separator) EndLeftOutCall(state.other.facts);
     return;
   }
-  if (download && ReadOtherDownload(line, state)) CountDownloadOfCall(state.audit.calls, state.other.facts, line);
+  if (download && ReadOtherDownload(line, state)) DownloadOfCall(line, range, state);
   if (separator) state.other.open = false;
 }
 

@@ -34,7 +34,7 @@ void AuditSink::CallAtOtherSpeed(std::string_view line, std::string_view speed) 
   if (bps <= 0 || other_->open) return;
   other_->open = true;
   other_->bps = bps;
-  CountCallOpened(audit_->calls, other_->facts, line, callDate_, bps);
+  CallOpened(line, bps);
 }
 
 void AuditSink::DownloadOutsideCall(std::string_view line, std::string_view name, std::string_view cps) {
@@ -50,7 +50,7 @@ void AuditSink::DownloadOutsideCall(std::string_view line, std::string_view name
     return audit_->NotCounted(NotCountedReason::kAboveCeiling);
   }
   CountOther(name, other_->bps, value);
-  CountDownloadOfCall(audit_->calls, other_->facts, line);
+  if (callFigures_) figures_.DownloadOfCall(other_->facts, line);
 }
 
 void AuditSink::CountOther(std::string_view name, int32_t bps, int32_t cps) {

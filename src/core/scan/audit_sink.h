@@ -15,6 +15,7 @@
 #include "core/scan/audit_rules.h"
 #include "core/scan/audit_tallies.h"
 #include "core/scan/call_figures.h"
+#include "core/scan/call_figures_counter.h"
 #include "core/scan/not_counted.h"
 #include "core/transfer_tallies.h"
 
@@ -25,7 +26,7 @@ class AuditSink {
   static constexpr bool kEveryLine = true;
 
   AuditSink(const DateRange& range, AuditTallies& audit, OtherCall& other)
-      : range_(&range), audit_(&audit), other_(&other) {}
+      : range_(&range), audit_(&audit), other_(&other), figures_(audit.calls), callFigures_(range.callFigures) {}
 
   // Connect lines.
   bool AdmitsCall(std::string_view date) {
@@ -41,14 +42,14 @@ class AuditSink {
   void CallLeftOut(std::string_view line, std::string_view speed);
   void CallAtKnownSpeed(std::string_view line, int speedIndex) {
     other_->open = false;
-    CountCallOpened(audit_->calls, other_->facts, line, callDate_, BaudRates[speedIndex]);
+    CallOpened(line, BaudRates[speedIndex]);
   }
   void CallAtOtherSpeed(std::string_view line, std::string_view speed);
 
   // Download lines in a call at a known speed.
   void Counted(std::string_view line, size_t, int, int32_t) {
     ++audit_->downloadLines;
-    CountDownloadOfCall(audit_->calls, other_->facts, line);
+    if (callFigures_) figures_.DownloadOfCall(other_->facts, line);
   }
   void NotCounted(std::string_view, NotCountedReason reason) {
     ++audit_->downloadLines;
@@ -69,11 +70,17 @@ class AuditSink {
 
   void ReadByRules(std::string_view line, TransferTallies& tallies, CallState& call) {
     ReadAuditLine(line, *range_, AuditState{tallies, call, *audit_, *other_});
+    // The line may have opened a call the counter did not see.
+    figures_.Forget();
   }
 
  private:
   static constexpr size_t kDateLength = 8;
   bool TestDate(std::string_view date);
+  void CallOpened(std::string_view line, int32_t bps) {
+    if (callFigures_) return figures_.CallOpened(other_->facts, line, callDate_, bps);
+    EndLeftOutCall(other_->facts);
+  }
 
   // The cells of the names and speeds met lately, by their bytes: a board
   // names few protocols at few other speeds, and each download then costs
@@ -93,6 +100,8 @@ class AuditSink {
   const DateRange* range_;
   AuditTallies* audit_;
   OtherCall* other_;
+  CallFiguresCounter figures_;
+  bool callFigures_;  // an export is asked for
   // The date text of the connect line being read.
   std::string_view callDate_;
   // The last date text tested against the range, and its verdict.

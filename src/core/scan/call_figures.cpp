@@ -4,20 +4,17 @@
 
 namespace baudstat {
 
-namespace {
-using NamedTallies = std::unordered_map<std::string, NamedTally>;
-
-// Looked up before anything is copied: most lookups find their tally.
-NamedTally& TallyOf(NamedTallies& tallies, const std::string& key, const std::string& shown) {
+NamedTally& TallyOf(NamedTallies& tallies, std::string_view key, std::string_view shown) {
   const auto found = tallies.find(key);
   if (found != tallies.end()) return found->second;
-  return tallies.emplace(key, NamedTally{shown, 0, 0, std::nullopt}).first->second;
+  return tallies.emplace(std::string(key), NamedTally{std::string(shown), 0, 0, std::nullopt}).first->second;
 }
 
 void KeepLatest(std::optional<CalendarDate>& latest, const std::optional<CalendarDate>& date) {
   if (date && (!latest || *latest < *date)) latest = date;
 }
 
+namespace {
 // The tallies of `more` into `into`; a name first met in `into` keeps the
 // way it was shown there.
 void AddNamed(NamedTallies& into, const NamedTallies& more) {
@@ -55,8 +52,8 @@ void CallFigures::Add(const CallFigures& more) {
 
 void CountCallOpened(CallFigures& figures, CallFacts& facts, std::string_view connectLine,
                      std::string_view dateText, int32_t bps) {
-  const std::string shown = CallerOf(connectLine);
-  facts = CallFacts{false, CallDateOf(dateText), GroupingKeyOf(shown), shown, bps, false, false, 0};
+  const std::string_view shown = CallerTextOf(connectLine);
+  facts = CallFacts{false, CallDateOf(dateText), GroupingKeyOf(shown), std::string(shown), bps, false, false, 0};
   ++figures.calls;
   ++DayOf(figures, facts.date).calls;
   ++TallyOf(figures.callers, facts.callerKey, facts.callerShown).calls;

@@ -5,6 +5,8 @@
 // one after another gives the figures of reading them all in one go.
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include <unordered_map>
 
 #include "core/calendar_date.h"
+#include "core/scan/figure_shortcuts.h"
 
 namespace baudstat {
 
@@ -32,6 +35,33 @@ struct NamedTally {
   bool operator==(const NamedTally&) const = default;
 };
 
+// Hashes a name by its bytes, eight at a time, so that a name can be looked
+// up by a view of its bytes without building a string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const {
+    constexpr uint64_t kMix = 0x9E3779B97F4A7C15u;
+    uint64_t hash = name.size() * kMix;
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= name.size(); at += sizeof(uint64_t)) hash = Mixed(hash, Word(name, at, sizeof(uint64_t)));
+    if (at < name.size()) hash = Mixed(hash, Word(name, at, name.size() - at));
+    return static_cast<size_t>(hash);
+  }
+
+ private:
+  static uint64_t Word(std::string_view name, size_t at, size_t length) {
+    uint64_t word = 0;
+    std::memcpy(&word, name.data() + at, length);
+    return word;
+  }
+  static uint64_t Mixed(uint64_t hash, uint64_t word) {
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+    return hash ^ (hash >> 32);
+  }
+};
+// Tallies by grouping key, in no order: the exports sort them.
+using NamedTallies = std::unordered_map<std::string, NamedTally, NameHash, std::equal_to<>>;
+
 struct SpeedCallCount {
   int64_t calls = 0;
   int64_t withDownload = 0;  // calls with at least one download counted
@@ -44,13 +74,14 @@ struct CallFigures {
   CallAndDownloadCount unknownDate;
   std::array<int64_t, kHoursPerDay> hours{};
   int64_t noHour = 0;
-  // By grouping key, in no order: the exports sort them.
-  std::unordered_map<std::string, NamedTally> files;
-  std::unordered_map<std::string, NamedTally> callers;
+  NamedTallies files;
+  NamedTallies callers;
   std::map<int32_t, SpeedCallCount> bySpeed;
   // Of bySpeed's calls with a download, those whose first download is here
   // while their connect line is in an earlier log: they belong to that log.
   std::map<int32_t, int64_t> carriedWithDownload;
+  // For the fast scan's counts: no figure.
+  FigureShortcuts shortcuts;
 
   // Adds the figures of lines read after these.
   void Add(const CallFigures& more);
@@ -70,6 +101,12 @@ struct CallFacts {
   size_t origin = 0;     // which of the logs read, when carried
   bool operator==(const CallFacts&) const = default;
 };
+
+// The tally held by `key`, made with `shown` when there is none yet: looked
+// up before anything is copied, as most lookups find their tally.
+NamedTally& TallyOf(NamedTallies& tallies, std::string_view key, std::string_view shown);
+// A download of `date` may be the latest.
+void KeepLatest(std::optional<CalendarDate>& latest, const std::optional<CalendarDate>& date);
 
 // A connect line opened a call at `bps` (known or another speed).
 void CountCallOpened(CallFigures& figures, CallFacts& facts, std::string_view connectLine,

@@ -108,21 +108,32 @@ TEST(AuditRules, WithoutARangeTheFixedTalliesAreThoseOfTheLineRules) {
   }
 }
 
-// The fast scan with the audit's sink at every vector width the CPU runs,
-// with and without a date range, against the plain rules line by line.
-TEST(AuditRules, TheFastScanGivesWhatTheLinesGiveAndAccountsForEveryDownloadLine) {
-  std::mt19937 random(11);
+// A range that leaves out some of the random logs' calls; with the call
+// figures, as an export asks, or without, as a range alone does.
+DateRange RandomLogRange(bool callFigures) {
   DateRange range;
   range.since = CalendarDate{1996, 3, 1};
   range.until = CalendarDate{1999, 12, 31};
+  range.callFigures = callFigures;
+  return range;
+}
+
+// The fast scan with the audit's sink at every vector width the CPU runs,
+// with and without a date range, with and without the call figures,
+// against the plain rules line by line.
+TEST(AuditRules, TheFastScanGivesWhatTheLinesGiveAndAccountsForEveryDownloadLine) {
+  std::mt19937 random(11);
+  const DateRange range = RandomLogRange(true);
+  const DateRange rangeAlone = RandomLogRange(false);
   for (int round = 0; round < 200; ++round) {
     const std::string log = RandomLog(random, kShapes[round % kShapes.size()]);
-    for (const DateRange& r : {DateRange{}, range}) {
+    for (const DateRange& r : {DateRange{}, range, rangeAlone}) {
       const Audited want = LineByLine(log, r);
       for (const ScanWidth width : {ScanWidth::k16, ScanWidth::k32, ScanWidth::k64}) {
         if (!CpuRuns(width)) continue;
         const Audited got = Scanned(log, r, width);
-        const std::string where = "round " + std::to_string(round) + (r.IsSet() ? " with a range" : "") + ", " +
+        const std::string where = "round " + std::to_string(round) + (r.IsSet() ? " with a range" : "") +
+                                  (r.callFigures ? "" : " without the call figures") + ", " +
                                   std::to_string(ScanWidthBytes(width)) + "-byte scan";
         EXPECT_EQ(want.failure, got.failure) << where;
         if (want.failure != 0) continue;
@@ -135,6 +146,33 @@ TEST(AuditRules, TheFastScanGivesWhatTheLinesGiveAndAccountsForEveryDownloadLine
       }
     }
   }
+}
+
+// A range with no export leaves the call figures unread and changes
+// nothing else: the fixed tallies, the reasons (outside_range among them)
+// and the other speeds are those of the same range with the figures.
+TEST(AuditRules, ARangeWithoutTheCallFiguresCountsAllElseAlike) {
+  std::mt19937 random(13);
+  const DateRange range = RandomLogRange(true);
+  const DateRange rangeAlone = RandomLogRange(false);
+  int64_t leftOutLines = 0;
+  for (int round = 0; round < 100; ++round) {
+    const std::string log = RandomLog(random, kShapes[round % kShapes.size()]);
+    const Audited with = LineByLine(log, range);
+    const Audited without = LineByLine(log, rangeAlone);
+    const std::string where = "round " + std::to_string(round);
+    EXPECT_EQ(with.failure, without.failure) << where;
+    if (with.failure != 0) continue;
+    ExpectSameTallies(with.tallies, without.tallies, where);
+    EXPECT_TRUE(without.audit.calls == CallFigures{}) << where;
+    EXPECT_EQ(with.other.facts.leftOut, without.other.facts.leftOut) << where;
+    AuditTallies figuresLeftOut = with.audit;
+    figuresLeftOut.calls = CallFigures{};
+    EXPECT_EQ(fuzz::CompareAudits(without.audit, figuresLeftOut), "") << where;
+    leftOutLines += without.audit.notCounted[static_cast<size_t>(NotCountedReason::kOutsideRange)];
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(leftOutLines, 0) << "no log had a download in a call the range left out";
 }
 
 struct ReasonCase {

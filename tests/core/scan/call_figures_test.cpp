@@ -113,6 +113,70 @@ TEST(CallFigures, LeaveOutDownloadsNotCounted) {
   EXPECT_EQ(audit.calls.days.at(kMarch1).downloads, 0);
 }
 
+// The file of a download line, on lines near the usual "HH:MM NAME
+// downloaded from" and on lines of other shapes: the fast scan, which tries
+// the usual shape first, names the file as the plain rule does.
+TEST(CallFigures, NameTheFileOfEveryShapeOfDownloadLine) {
+  const std::string tail = "downloaded from area 1 via Zmodem (CPS = 1500)";
+  const std::string longName(70, 'q');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"10:01 a.zip " + tail, "a.zip"},
+      {"10:01 12:30 " + tail, "12:30"},            // a word like a time, not the line's own
+      {"10:01 10:01 " + tail, "(unknown)"},        // the line's own time of day
+      {"10:01 " + tail, "(unknown)"},              // no word before the marker
+      {"10:01  a.zip " + tail, "a.zip"},           // two blanks after the time
+      {"10:01 a.zip  " + tail, "a.zip"},           // two blanks before the marker
+      {"10:01 user got a.zip " + tail, "a.zip"},   // more words than one
+      {"24:00 a.zip " + tail, "a.zip"},            // no time of day
+      {"24:00 24:00 " + tail, "24:00"},
+      {"a.zip " + tail, "a.zip"},
+      {tail, "(unknown)"},
+      {"10:01 " + longName + " " + tail, longName},  // longer than a name is
+      {"10:01 TWENTY.CHARACTERS.ZIP " + tail, "TWENTY.CHARACTERS.ZIP"},
+      {"10:01 a.zip " + tail + " b.zip downloaded from", "a.zip"},
+  };
+  for (const auto& [line, file] : cases) {
+    SCOPED_TRACE(line);
+    Scan scan;
+    // Lines after it, so that the fast scan reads it rather than handing
+    // the text's last lines to the plain rules.
+    std::vector<std::string> lines = {Connect("10:00", "ED", "14400", "03/01/96"), line, SeparatorLine()};
+    lines.insert(lines.end(), 8, "10:30 Ed is reading the bulletins of the board, one after another");
+    const AuditTallies audit = scan.Read(lines);
+    ASSERT_EQ(audit.calls.files.size(), 1u);
+    EXPECT_EQ(audit.calls.files.begin()->second.shown, file);
+    EXPECT_EQ(audit.calls.files.begin()->second.downloads, 1);
+  }
+}
+
+// The caller of a connect line wherever its first " at " stands, and of
+// every length: the fast scan names the caller as the plain rule does.
+TEST(CallFigures, NameTheCallerOfEveryShapeOfConnectLine) {
+  const std::string tail = "14400 bps on Fri, 03/01/96";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"10:00 Pat connected at " + tail, "Pat"},
+      {"10:00 Matt Pat connected at " + tail, "Matt Pat"},
+      {"10:00 Kat Atwood connected at " + tail, "Kat Atwood"},
+      {"10:00 connected at " + tail, "connected"},
+      {"10:00  at " + tail, "(unknown)"},
+      {"Kat at " + tail, "Kat"},
+      {"10:00 Tatiana Oates at " + tail, "Tatiana Oates"},
+      {"10:00 Sixteen Letters connected at " + tail, "Sixteen Letters"},
+      {"10:00 Fifteen Lettrs connected at " + tail, "Fifteen Lettrs"},
+      {"10:00 " + std::string(40, 'w') + " connected at " + tail, std::string(40, 'w')},
+  };
+  for (const auto& [line, caller] : cases) {
+    SCOPED_TRACE(line);
+    Scan scan;
+    std::vector<std::string> lines = {line, Download("10:01", "A.ZIP"), SeparatorLine()};
+    lines.insert(lines.end(), 8, "10:30 Ed is reading the bulletins of the board, one after another");
+    const AuditTallies audit = scan.Read(lines);
+    ASSERT_EQ(audit.calls.callers.size(), 1u);
+    EXPECT_EQ(audit.calls.callers.begin()->second.shown, caller);
+    EXPECT_EQ(audit.calls.callers.begin()->second.calls, 1);
+  }
+}
+
 struct RangeCase {
   const char* name;
   std::vector<std::string> lines;
