@@ -1,6 +1,7 @@
 #include "core/scan/call_figures_counter.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "core/scan/line_facts.h"
@@ -67,11 +68,15 @@ NamedTally& CachedTallyOf(TallyCache& cache, NamedTallies& tallies, std::string_
   return tally;
 }
 
-// The short key of `name`, if it is short; the bytes of `line`, which holds
-// the name unless it is kUnknownName, may be read past it.
+// The short key of `name`, if it is short. Bytes past the name are read
+// only where the name stands in `line` (kUnknownName does not, and the same
+// literal may stand at another address in each file that names it).
 std::optional<ShortKey> ShortKeyOf(std::string_view name, std::string_view line) {
   if (name.size() > ShortKey::kLongest) return std::nullopt;
-  const char* readable = name.data() == kUnknownName.data() ? name.data() + name.size() : line.data() + line.size();
+  const auto at = reinterpret_cast<std::uintptr_t>(name.data());
+  const auto from = reinterpret_cast<std::uintptr_t>(line.data());
+  const bool inLine = at >= from && at + name.size() <= from + line.size();
+  const char* readable = inLine ? line.data() + line.size() : name.data() + name.size();
   return ShortKey::Grouped(name, readable);
 }
 
