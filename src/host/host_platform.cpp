@@ -34,12 +34,13 @@ void WriteError(const std::string& line) {
   [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
 }
 
+}  // namespace
+
 Environment HostEnvironment() {
   Environment environment;
   if (const char* path = std::getenv("PATH")) environment.path = path;
   return environment;
 }
-}  // namespace
 
 struct HostPlatform::Parts {
   // Built in this order and torn down in the reverse one, so the terminal's

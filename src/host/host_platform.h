@@ -9,6 +9,9 @@
 
 namespace baudstat {
 
+// The host's environment as the program reads it: PATH.
+Environment HostEnvironment();
+
 class HostPlatform {
  public:
   // With `screenShown` false, standard output is kept for an export: the

@@ -57,8 +57,7 @@ std::optional<std::string> UnseenPrompt(const baudstat::RunRequest& request) {
 // one that names standard output is written there as "-" is.
 std::optional<std::string> CheckTargets(baudstat::RunRequest& request) {
   baudstat::HostFileSystem files;
-  baudstat::Environment environment;
-  if (const char* path = std::getenv("PATH")) environment.path = path;
+  const baudstat::Environment environment = baudstat::HostEnvironment();
   baudstat::FileServices services(files, environment);
   const baudstat::StandardOutputPath standardOutput{"/dev/stdout"};
   std::vector<baudstat::OutputTarget> targets = baudstat::ExportTargets(request.exports);

@@ -54,18 +54,12 @@ void AuditSink::DownloadOutsideCall(std::string_view line, std::string_view name
 }
 
 void AuditSink::CountOther(std::string_view name, int32_t bps, int32_t cps) {
-  if (name.size() > kShortName) return audit_->CountOther(name, bps, cps);
-  unsigned char bytes[16] = {};
-  std::memcpy(bytes, name.data(), name.size());
-  uint64_t low;
-  uint64_t high;
-  std::memcpy(&low, bytes, sizeof low);
-  std::memcpy(&high, bytes + sizeof low, sizeof high);
-  high |= uint64_t{name.size()} << 56;
-  const uint64_t mixed = (low ^ (high * 0xC2B2AE3D27D4EB4FULL) ^ static_cast<uint32_t>(bps)) * 0x9E3779B97F4A7C15ULL;
+  if (name.size() > ShortKey::kLongest) return audit_->CountOther(name, bps, cps);
+  const ShortKey key = ShortKey::Of(name);
+  const uint64_t mixed = (key.low ^ (key.high * 0xC2B2AE3D27D4EB4FULL) ^ static_cast<uint32_t>(bps)) * 0x9E3779B97F4A7C15ULL;
   RecentCell& recent = recent_[static_cast<size_t>(mixed >> 60) % kRecentCells];
-  if (recent.cell == nullptr || recent.low != low || recent.high != high || recent.bps != bps) {
-    recent = RecentCell{low, high, bps, &audit_->OtherSpeedCellOf(name, bps)};
+  if (recent.cell == nullptr || !(recent.name == key) || recent.bps != bps) {
+    recent = RecentCell{key, bps, &audit_->OtherSpeedCellOf(name, bps)};
   }
   ++recent.cell->downloads;
   recent.cell->cpsTotal += cps;

@@ -88,13 +88,11 @@ class AuditSink {
   // Only for the lines of one run of lines: the cells belong to tallies
   // that no one else changes meanwhile.
   struct RecentCell {
-    uint64_t low = 0;
-    uint64_t high = 0;
+    ShortKey name;
     int32_t bps = 0;
     OtherSpeedCell* cell = nullptr;
   };
   static constexpr size_t kRecentCells = 16;
-  static constexpr size_t kShortName = 15;
   void CountOther(std::string_view name, int32_t bps, int32_t cps);
 
   const DateRange* range_;

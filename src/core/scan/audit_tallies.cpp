@@ -2,21 +2,13 @@
 
 #include <bit>
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 namespace baudstat {
 
 NameIndex::Key NameIndex::KeyOf(std::string_view name) {
   if (name.size() > kShortName) return Key{std::hash<std::string_view>{}(name), name.size() | uint64_t{1} << 63};
-  unsigned char bytes[16] = {};
-  std::memcpy(bytes, name.data(), name.size());
-  Key key;
-  std::memcpy(&key.low, bytes, sizeof key.low);
-  std::memcpy(&key.high, bytes + sizeof key.low, sizeof key.high);
-  // The sixteenth byte, always zero for a short name, holds its length.
-  key.high |= uint64_t{name.size()} << 56;
-  return key;
+  return ShortKey::Of(name);
 }
 
 size_t NameIndex::CellOf(const Key& key) const {

@@ -12,6 +12,7 @@
 
 #include "core/scan/call_figures.h"
 #include "core/scan/not_counted.h"
+#include "core/scan/tally_cache.h"
 #include "core/calendar_date.h"
 #include "core/transfer_tallies.h"
 
@@ -46,12 +47,8 @@ class NameIndex {
   // A name of up to 15 bytes as its bytes and its length, so that equal
   // keys are equal names and no text is compared; a longer one, which no
   // log line gives, as its hash and length, its text compared as well.
-  struct Key {
-    uint64_t low = 0;
-    uint64_t high = 0;
-    bool operator==(const Key&) const = default;
-  };
-  static constexpr size_t kShortName = 15;
+  using Key = ShortKey;
+  static constexpr size_t kShortName = ShortKey::kLongest;
   struct Cell {
     Key key;
     uint32_t position = kEmpty;  // a position + 1
